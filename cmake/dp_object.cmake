@@ -1,0 +1,32 @@
+# dp_add_object(TARGET plus NAME dp.plus~ CORE plus.cpp BINDING plus_binding.cpp [LIBS ...])
+#
+# An object is built twice over: its record and perform routines as a static core library
+# (linked into its plug-in, and into the benchmarks and tests that call perform routines
+# directly), and its plug-in, "<NAME>.mxl", which holds the core and the host binding and
+# exports only main.
+function(dp_add_object)
+  cmake_parse_arguments(ARG "" "TARGET;NAME" "CORE;BINDING;LIBS" ${ARGN})
+  set(core dp_core_${ARG_TARGET})
+  add_library(${core} STATIC ${ARG_CORE})
+  target_link_libraries(${core} PUBLIC dp_framework ${ARG_LIBS})
+  target_include_directories(${core} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  dp_object_code_options(${core})
+
+  set(plugin dp_plugin_${ARG_TARGET})
+  add_library(${plugin} MODULE ${ARG_BINDING})
+  target_link_libraries(${plugin} PRIVATE ${core} dphost)
+  dp_object_code_options(${plugin})
+  set_target_properties(${plugin} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".mxl")
+
+  set_property(GLOBAL APPEND PROPERTY DP_OBJECT_CORES ${core})
+  set_property(GLOBAL APPEND PROPERTY DP_PLUGINS ${plugin})
+endfunction()
+
+# Object code: position independent, hidden symbols (a host that loads plug-ins with global
+# scope must not let one plug-in's helper stand in for another's), optimised so that the
+# per-sample loops vectorise.
+function(dp_object_code_options target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3> -fno-math-errno)
+endfunction()

@@ -1,0 +1,47 @@
+// A double carried on two float32 signals: the plain half (the value rounded to float32) on the
+// left, the hi-res half (the remainder, rounded to float32) on its right.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace dp {
+
+// The value of a pair: hi-res + plain, added in double. Exact unless the halves' binary
+// exponents differ by more than 28.
+inline double join(float plain, float hires) { return static_cast<double>(hires) + plain; }
+
+// Stores value as a pair at index i of the two outlet vectors. The remainder is exact in double
+// before it is rounded, so split then join keeps about 48 bits.
+inline void split(double value, float* plain, float* hires, int32_t i) {
+  const float rounded = static_cast<float>(value);
+  plain[i] = rounded;
+  hires[i] = static_cast<float>(value - static_cast<double>(rounded));
+}
+
+inline uint64_t bits_of(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// 0 for a nonzero magnitude below 2^-1021, for 2^1023 or more, for infinities and NaNs; every
+// other value (a zero of either sign included) passes. The test reads only the top ten bits of
+// the exponent, so it costs a mask and two compares and vectorises.
+inline double flush_denormal(double v) {
+  const uint32_t e = static_cast<uint32_t>(bits_of(v) >> 32) & 0x7FE00000u;
+  const bool tiny = (e == 0) & (v != 0.0);
+  const bool huge = e == 0x7FE00000u;
+  return (tiny | huge) ? 0.0 : v;
+}
+
+// Truncation toward zero that is defined for every double: values at or above 2^31 give
+// INT32_MAX, values at or below -2^31 - 1 give INT32_MIN, NaN gives 0. In range it is the plain
+// conversion.
+inline int32_t truncate_int32(double v) {
+  if (v >= 2147483648.0) return INT32_MAX;
+  if (v > -2147483649.0) return static_cast<int32_t>(v);
+  return v != v ? 0 : INT32_MIN;
+}
+
+}  // namespace dp

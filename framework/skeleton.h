@@ -1,0 +1,44 @@
+// Small helpers that keep each object's host binding short and alike.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "host.h"
+
+namespace dp {
+
+// Argument k (from 1) of a perform routine's list, read back as what the dsp method put there.
+inline float* perform_vector(const t_int* w, int k) { return reinterpret_cast<float*>(w[k]); }
+inline int32_t perform_count(const t_int* w, int k) { return static_cast<int32_t>(w[k]); }
+template <typename Record>
+inline Record* perform_record(const t_int* w, int k) {
+  return reinterpret_cast<Record*>(w[k]);
+}
+
+// The vector of descriptor k of a dsp call (signal inlets first, then signal outlets).
+inline float* vector_of(t_signal** sp, int k) { return sp[k]->s_vec; }
+
+// Writes the help text of an inlet or outlet from two tables; an index without a text leaves
+// the buffer unchanged.
+template <size_t InletCount, size_t OutletCount>
+inline void assist_from_tables(int32_t which, int32_t index, char* text,
+                               const char* const (&inlets)[InletCount],
+                               const char* const (&outlets)[OutletCount]) {
+  if (index < 0) return;
+  if (which == ASSIST_INLET) {
+    if (static_cast<size_t>(index) < InletCount) std::sprintf(text, "%s", inlets[index]);
+  } else if (static_cast<size_t>(index) < OutletCount) {
+    std::sprintf(text, "%s", outlets[index]);
+  }
+}
+
+}  // namespace dp
+
+// Perform routines that pay for wider vector units get one clone per instruction set; the
+// dynamic loader picks the best one for the machine at load time. Plug-ins stay portable.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(DP_NO_CLONES)
+#define DP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DP_VECTOR_CLONES
+#endif

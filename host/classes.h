@@ -1,0 +1,48 @@
+// The host's record of a class: what main registered through setup, addmess and the rest.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../framework/host.h"
+
+struct t_class {
+  struct Handler {
+    method function = nullptr;
+    std::vector<int16_t> kinds;  // argument kinds, without the closing 0
+  };
+  std::string name;
+  method new_method = nullptr;
+  method free_method = nullptr;
+  int32_t record_size = 0;
+  std::vector<int16_t> new_kinds;
+  std::map<t_symbol*, Handler> messages;  // by selector, "dsp" and "assist" included
+  method int_handler = nullptr;
+  method float_handler = nullptr;
+  method bang_handler = nullptr;
+  std::map<int, method> int_inlet_handlers;    // addinx, by n
+  std::map<int, method> float_inlet_handlers;  // addftx, by n
+  bool signal_class = false;
+
+  const Handler* find(t_symbol* selector) const {
+    auto it = messages.find(selector);
+    return it == messages.end() ? nullptr : &it->second;
+  }
+};
+
+namespace dphost {
+
+// The class that setup and the add* calls apply to while a plug-in's main runs.
+void begin_registration(const std::string& name);
+// The class registered since begin_registration, or null when main made no setup call.
+t_class* end_registration();
+
+// Calls a handler with atoms converted to its registered kinds, as the host does for messages
+// and creation. On a missing or wrong argument prints a console line naming `who` and calls
+// nothing. For a new method (self null) returns its result.
+bool call_with_kinds(const char* who, const char* selector, method function,
+                     const std::vector<int16_t>& kinds, void* self, t_symbol* selector_symbol,
+                     long argc, const t_atom* argv, void** result);
+
+}  // namespace dphost
