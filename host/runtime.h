@@ -15,6 +15,17 @@
 
 #include "../framework/host.h"
 
+// An outlet of an instance: its kind and its message connections.
+namespace dphost {
+class Instance;
+class Graph;
+}  // namespace dphost
+struct t_outlet {
+  dphost::Instance* owner = nullptr;
+  bool signal = false;
+  std::vector<std::pair<dphost::Instance*, int>> connections;  // message connections
+};
+
 namespace dphost {
 
 // ---- plug-ins -----------------------------------------------------------------------------------
@@ -77,8 +88,6 @@ t_atom make_symbol(const char* text);
 
 // ---- graphs -------------------------------------------------------------------------------------
 
-class Graph;
-
 // One object instance in a graph: a plug-in object or one of the host's own classes.
 class Instance {
  public:
@@ -111,10 +120,6 @@ class Instance {
   const float* outlet_vector(int outlet) const;
 
   // For the host: ---------------------------------------------------------------------------
-  struct Outlet {
-    bool signal = false;
-    std::vector<std::pair<Instance*, int>> connections;  // message connections
-  };
   Instance(Graph& graph, t_class* cls);
   ~Instance();
   t_class* cls_;
@@ -125,7 +130,7 @@ class Instance {
   int number_inlet_n_ = 0;       // n of intin/floatin, 0 for none
   bool number_inlet_int_ = false;
   int current_inlet_ = 0;
-  std::vector<std::unique_ptr<Outlet>> outlets_;  // left to right
+  std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;            // signal outlets by outlet number, once built
   int number_inlet_position() const;
 };
@@ -238,6 +243,13 @@ class Graph {
   std::vector<SignalConnection> signal_connections_;
   std::vector<std::pair<std::pair<Instance*, int>, std::unique_ptr<std::vector<float>>>> feeds_;
   std::vector<std::vector<float>> buffers_;  // every vector the chain uses
+  std::vector<std::vector<t_signal>> descriptors_;  // what each dsp method was handed
+  bool building_ = false;
+
+ public:
+  bool building() const { return building_; }
+
+ private:
   std::vector<t_int> chain_words_;
   std::vector<ChainEntry> chain_entries_;
   std::vector<OutletMessage> outlet_messages_;

@@ -1,0 +1,458 @@
+// Graphs: creating and connecting instances, building the signal chain and running it.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <set>
+
+#include "classes.h"
+#include "graph_internal.h"
+#include "memory_accounts.h"
+
+namespace dphost {
+namespace {
+
+constexpr int max_vector_size = 4096;
+constexpr int max_perform_arguments = 1024;
+
+thread_local Graph* current = nullptr;
+
+// The host's own chain steps, run before an object to prepare its vectors.
+t_int* zero_vector(t_int* w) {
+  std::memset(reinterpret_cast<float*>(w[1]), 0, sizeof(float) * static_cast<size_t>(w[2]));
+  return w + 3;
+}
+t_int* copy_vector(t_int* w) {
+  std::memcpy(reinterpret_cast<float*>(w[1]), reinterpret_cast<const float*>(w[2]),
+              sizeof(float) * static_cast<size_t>(w[3]));
+  return w + 4;
+}
+t_int* fill_vector(t_int* w) {
+  float value;
+  const uint32_t bits = static_cast<uint32_t>(w[3]);
+  std::memcpy(&value, &bits, sizeof value);
+  std::fill_n(reinterpret_cast<float*>(w[1]), w[2], value);
+  return w + 4;
+}
+t_int* sum_vectors(t_int* w) {  // w[1] out, w[2] n, w[3] count of inputs, w[4...] inputs
+  float* out = reinterpret_cast<float*>(w[1]);
+  const t_int n = w[2], count = w[3];
+  std::memcpy(out, reinterpret_cast<const float*>(w[4]), sizeof(float) * static_cast<size_t>(n));
+  for (t_int k = 1; k < count; ++k) {
+    const float* in = reinterpret_cast<const float*>(w[4 + k]);
+    for (t_int i = 0; i < n; ++i) out[i] += in[i];
+  }
+  return w + 4 + count;
+}
+
+}  // namespace
+
+GraphScope::GraphScope(Graph* graph) : previous_(current) { current = graph; }
+GraphScope::~GraphScope() { current = previous_; }
+Graph* current_graph() { return current; }
+
+Instance*& instance_in_dsp() {
+  thread_local Instance* in_dsp = nullptr;
+  return in_dsp;
+}
+
+Graph::Graph(double sample_rate, int vector_size)
+    : sample_rate_(sample_rate > 0 && std::isfinite(sample_rate) ? sample_rate : 44100.0),
+      vector_size_(std::clamp(vector_size, 1, max_vector_size)) {
+  clock_requests_.reserve(4096);  // clock_delay runs in perform routines; keep it from allocating
+  outlet_messages_.reserve(1024);
+}
+
+Graph::~Graph() {
+  while (!instances_.empty()) remove(instances_.back().get());
+  while (!clocks_.empty()) free_clock(clocks_.back().get());  // clocks their objects leaked
+}
+
+Instance* Graph::create(std::string_view box_text) {
+  std::vector<t_atom> atoms = parse_atoms(box_text);
+  if (atoms.empty() || atoms[0].a_type != A_SYM) {
+    std::string line = "\"";
+    line.append(box_text).append("\": a box must start with an object name");
+    console_print(line);
+    return nullptr;
+  }
+  const std::string name = atoms[0].a_w.w_sym->s_name;
+  atoms.erase(atoms.begin());
+  return create(name, atoms);
+}
+
+Instance* Graph::create(const std::string& name, const std::vector<t_atom>& arguments) {
+  GraphScope scope(this);
+  std::string why;
+  t_class* cls = find_class(name, &why);
+  if (!cls) {
+    console_print(why);
+    return nullptr;
+  }
+  if (!cls->new_method) {
+    error("%s: the class has no new method", name.c_str());
+    return nullptr;
+  }
+  auto instance = std::make_unique<Instance>(*this, cls);
+  Instance* outer = instance_being_created();
+  instance_being_created() = instance.get();
+  void* result = nullptr;
+  const bool called =
+      call_with_kinds(name.c_str(), nullptr, cls->new_method, cls->new_kinds, nullptr,
+                      gensym(name.c_str()), static_cast<long>(arguments.size()), arguments.data(),
+                      &result);
+  instance_being_created() = outer;
+  if (!called) return nullptr;  // the reason is on the console
+  if (!result || result != instance->record_) {
+    error("%s: could not create the object", name.c_str());
+    return nullptr;
+  }
+  instances_.push_back(std::move(instance));
+  chain_dirty_ = true;
+  return instances_.back().get();
+}
+
+void Graph::remove(Instance* instance) {
+  auto found = std::find_if(instances_.begin(), instances_.end(),
+                            [&](const auto& i) { return i.get() == instance; });
+  if (found == instances_.end()) return;
+  GraphScope scope(this);
+  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
+    return c.from == instance || c.to == instance;
+  });
+  for (auto& other : instances_)
+    for (auto& outlet : other->outlets_)
+      std::erase_if(outlet->connections, [&](const auto& c) { return c.first == instance; });
+  std::erase_if(feeds_, [&](const auto& f) { return f.first.first == instance; });
+
+  void* record = instance->record_;
+  if (record && !instance->released_ && instance->cls_->free_method)
+    reinterpret_cast<void (*)(void*)>(instance->cls_->free_method)(record);
+  release_record(instance);
+  // A clock its object did not free must never run on the freed record.
+  for (auto& clock : clocks_) {
+    if (clock->owner == record && clock->pending) {
+      clock->pending = false;
+      error("%s: freed with a clock still set", instance->class_name().c_str());
+    }
+  }
+  instances_.erase(found);
+  chain_dirty_ = true;
+}
+
+bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why)
+      *why = reason;
+    else
+      console_print(reason);
+    return false;
+  };
+  auto known = [&](Instance* i) {
+    return std::any_of(instances_.begin(), instances_.end(),
+                       [&](const auto& p) { return p.get() == i; });
+  };
+  if (!from || !to || !known(from) || !known(to)) return fail("connect: object not in this graph");
+  if (outlet < 0 || outlet >= from->outlet_count())
+    return fail(from->class_name() + " has no outlet " + std::to_string(outlet));
+  if (inlet < 0 || inlet >= to->inlet_count())
+    return fail(to->class_name() + " has no inlet " + std::to_string(inlet));
+  if (from->outlet_is_signal(outlet)) {
+    if (inlet >= to->signal_inlet_count())
+      return fail("outlet " + std::to_string(outlet) + " of " + from->class_name() +
+                  " sends a signal, which inlet " + std::to_string(inlet) + " of " +
+                  to->class_name() + " does not take");
+    for (const SignalConnection& c : signal_connections_)
+      if (c.from == from && c.outlet == outlet && c.to == to && c.inlet == inlet)
+        return fail("connect: already connected");
+    signal_connections_.push_back({from, outlet, to, inlet});
+    chain_dirty_ = true;
+  } else {
+    auto& connections = from->outlets_[outlet]->connections;
+    if (std::find(connections.begin(), connections.end(), std::make_pair(to, inlet)) !=
+        connections.end())
+      return fail("connect: already connected");
+    connections.emplace_back(to, inlet);
+  }
+  return true;
+}
+
+bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
+  const size_t before = signal_connections_.size();
+  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
+    return c.from == from && c.outlet == outlet && c.to == to && c.inlet == inlet;
+  });
+  if (signal_connections_.size() != before) {
+    chain_dirty_ = true;
+    return true;
+  }
+  for (auto& i : instances_) {
+    if (i.get() != from || outlet < 0 || outlet >= from->outlet_count()) continue;
+    auto& connections = from->outlets_[outlet]->connections;
+    auto it = std::find(connections.begin(), connections.end(), std::make_pair(to, inlet));
+    if (it == connections.end()) return false;
+    connections.erase(it);
+    return true;
+  }
+  return false;
+}
+
+float* Graph::feed(Instance* to, int inlet) {
+  if (!to || inlet < 0 || inlet >= to->signal_inlet_count()) return nullptr;
+  for (auto& f : feeds_)
+    if (f.first == std::make_pair(to, inlet)) return f.second->data();
+  feeds_.emplace_back(std::make_pair(to, inlet),
+                      std::make_unique<std::vector<float>>(max_vector_size, 0.0f));
+  chain_dirty_ = true;
+  return feeds_.back().second->data();
+}
+
+void Graph::set_sample_rate(double sample_rate) {
+  if (!(sample_rate > 0) || !std::isfinite(sample_rate)) {
+    console_print("sample rate " + std::to_string(sample_rate) + " refused: it must be positive");
+    return;
+  }
+  sample_rate_ = sample_rate;
+  chain_dirty_ = true;
+}
+
+void Graph::set_vector_size(int vector_size) {
+  if (vector_size < 1 || vector_size > max_vector_size) {
+    console_print("vector size " + std::to_string(vector_size) + " refused: it must be 1 to 4096");
+    return;
+  }
+  vector_size_ = vector_size;
+  chain_dirty_ = true;
+}
+
+void Graph::set_in_place(bool in_place) {
+  in_place_ = in_place;
+  chain_dirty_ = true;
+}
+
+void Graph::set_output_marker(std::optional<float> marker) {
+  marker_ = marker;
+  chain_dirty_ = true;
+}
+
+void Graph::release_chain() {
+  chain_words_.clear();
+  chain_entries_.clear();
+  buffers_.clear();
+  descriptors_.clear();
+  for (auto& i : instances_) i->outlet_vectors_.clear();
+}
+
+void Graph::add_chain_entry(t_perfroutine routine, int32_t count, const t_int* arguments) {
+  const size_t position = chain_words_.size();
+  chain_words_.push_back(reinterpret_cast<t_int>(routine));
+  chain_words_.insert(chain_words_.end(), arguments, arguments + count);
+  chain_entries_.push_back({routine, position, count, instance_in_dsp()});
+}
+
+bool Graph::build_chain() {
+  GraphScope scope(this);
+  release_chain();
+  chain_dirty_ = false;
+  chain_ok_ = false;
+  const int n = vector_size_;
+  const t_symbol* dsp = gensym("dsp");
+
+  std::vector<Instance*> objects;
+  for (auto& i : instances_)
+    if (i->cls_->signal_class && i->cls_->find(gensym("dsp")) && !i->released_)
+      objects.push_back(i.get());
+  auto position_of = [&](const Instance* i) {
+    return static_cast<int>(std::find(objects.begin(), objects.end(), i) - objects.begin());
+  };
+
+  // Every object after the objects feeding it; among those ready, the earliest created first.
+  std::vector<int> waiting(objects.size(), 0);
+  for (const SignalConnection& c : signal_connections_) {
+    const int to = position_of(c.to);
+    if (to < static_cast<int>(objects.size()) && position_of(c.from) < static_cast<int>(objects.size()))
+      ++waiting[to];
+  }
+  std::set<int> ready;
+  for (size_t k = 0; k < objects.size(); ++k)
+    if (waiting[k] == 0) ready.insert(static_cast<int>(k));
+  std::vector<Instance*> order;
+  while (!ready.empty()) {
+    const int k = *ready.begin();
+    ready.erase(ready.begin());
+    order.push_back(objects[k]);
+    for (const SignalConnection& c : signal_connections_) {
+      if (c.from != objects[k]) continue;
+      const int to = position_of(c.to);
+      if (to < static_cast<int>(objects.size()) && --waiting[to] == 0) ready.insert(to);
+    }
+  }
+  if (order.size() < objects.size()) {
+    std::string names;
+    for (size_t k = 0; k < objects.size(); ++k)
+      if (waiting[k] > 0) names += (names.empty() ? "" : ", ") + objects[k]->class_name();
+    console_print("dsp: signal loop through " + names + "; no signal runs");
+    return false;
+  }
+
+  buffers_.reserve(16 + 8 * objects.size());
+  auto new_buffer = [&]() {
+    buffers_.emplace_back(static_cast<size_t>(n), 0.0f);
+    return buffers_.back().data();
+  };
+  float* zeros = new_buffer();
+
+  building_ = true;
+  for (Instance* object : order) {
+    // Where each signal inlet's samples come from: outlets of objects already in the chain
+    // (connection order), then a feed.
+    const int inlets = object->signal_inlets_;
+    std::vector<std::vector<float*>> sources(static_cast<size_t>(inlets));
+    for (const SignalConnection& c : signal_connections_) {
+      if (c.to != object || c.inlet >= inlets) continue;
+      const float* v = c.from->outlet_vector(c.outlet);
+      if (v) sources[c.inlet].push_back(const_cast<float*>(v));
+    }
+    for (auto& f : feeds_)
+      if (f.first.first == object && f.first.second < inlets)
+        sources[f.first.second].push_back(f.second->data());
+
+    instance_in_dsp() = nullptr;
+    std::vector<float*> inlet_vectors(static_cast<size_t>(inlets));
+    for (int k = 0; k < inlets; ++k) {
+      auto& from = sources[k];
+      if (!in_place_ && from.size() <= 1) {
+        inlet_vectors[k] = from.empty() ? zeros : from[0];
+        continue;
+      }
+      // An inlet vector of its own: in place (the object may write its outlet into it), or
+      // the sum of several sources.
+      float* own = new_buffer();
+      inlet_vectors[k] = own;
+      if (from.empty()) {
+        const t_int args[] = {reinterpret_cast<t_int>(own), n};
+        add_chain_entry(zero_vector, 2, args);
+      } else if (from.size() == 1) {
+        const t_int args[] = {reinterpret_cast<t_int>(own), reinterpret_cast<t_int>(from[0]), n};
+        add_chain_entry(copy_vector, 3, args);
+      } else {
+        std::vector<t_int> args = {reinterpret_cast<t_int>(own), n,
+                                   static_cast<t_int>(from.size())};
+        for (float* v : from) args.push_back(reinterpret_cast<t_int>(v));
+        add_chain_entry(sum_vectors, static_cast<int32_t>(args.size()), args.data());
+      }
+    }
+
+    std::vector<float*> outlet_vectors;
+    object->outlet_vectors_.assign(object->outlets_.size(), nullptr);
+    for (size_t o = 0; o < object->outlets_.size(); ++o) {
+      if (!object->outlets_[o]->signal) continue;
+      const size_t j = outlet_vectors.size();
+      float* v;
+      if (in_place_ && j < inlet_vectors.size()) {
+        v = inlet_vectors[j];
+      } else {
+        v = new_buffer();
+        if (marker_) {
+          uint32_t bits;
+          std::memcpy(&bits, &*marker_, sizeof bits);
+          const t_int args[] = {reinterpret_cast<t_int>(v), n, static_cast<t_int>(bits)};
+          add_chain_entry(fill_vector, 3, args);
+        }
+      }
+      outlet_vectors.push_back(v);
+      object->outlet_vectors_[o] = v;
+    }
+
+    descriptors_.emplace_back();
+    std::vector<t_signal>& signals = descriptors_.back();
+    std::vector<int16_t> flags;
+    for (int k = 0; k < inlets; ++k) {
+      signals.push_back({n, inlet_vectors[k], static_cast<float>(sample_rate_)});
+      flags.push_back(sources[k].empty() ? 0 : 1);
+    }
+    for (size_t o = 0, j = 0; o < object->outlets_.size(); ++o) {
+      if (!object->outlets_[o]->signal) continue;
+      signals.push_back({n, outlet_vectors[j++], static_cast<float>(sample_rate_)});
+      const bool connected = std::any_of(
+          signal_connections_.begin(), signal_connections_.end(),
+          [&](const SignalConnection& c) { return c.from == object && c.outlet == int(o); });
+      flags.push_back(connected ? 1 : 0);
+    }
+    std::vector<t_signal*> pointers;
+    for (t_signal& s : signals) pointers.push_back(&s);
+
+    const t_class::Handler* h = object->cls_->find(const_cast<t_symbol*>(dsp));
+    instance_in_dsp() = object;
+    object->current_inlet_ = 0;
+    using dsp_method = void (*)(void*, t_signal**, int16_t*);
+    reinterpret_cast<dsp_method>(h->function)(object->record_, pointers.data(), flags.data());
+    instance_in_dsp() = nullptr;
+  }
+  building_ = false;
+  chain_ok_ = true;
+  return true;
+}
+
+void Graph::run(int vectors) {
+  GraphScope scope(this);
+  for (int v = 0; v < vectors; ++v) {
+    if (chain_dirty_) build_chain();
+    in_vector_ = true;
+    if (chain_ok_) {
+      t_int* words = chain_words_.data();
+      for (const ChainEntry& entry : chain_entries_) {
+        t_int* w = words + entry.position;
+        t_int* returned;
+        if (profiling_ && entry.owner) {
+          const auto start = std::chrono::steady_clock::now();
+          returned = entry.routine(w);
+          perform_seconds_ +=
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        } else {
+          returned = entry.routine(w);
+        }
+        if (returned != w + entry.count + 1) ++bad_returns_;
+      }
+    }
+    in_vector_ = false;
+    samples_run_ += vector_size_;
+    if (vector_hook_) vector_hook_();
+    run_due_clocks();
+  }
+}
+
+double Graph::now_ms() const { return static_cast<double>(samples_run_) * 1000.0 / sample_rate_; }
+
+void Graph::record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
+                                  const t_atom* argv) {
+  std::string text = s->s_name;
+  for (long k = 0; k < argc; ++k) text.append(" ").append(atom_text(argv[k]));
+  outlet_messages_.push_back({from, outlet, std::move(text), now_ms()});
+}
+
+}  // namespace dphost
+
+void dsp_add(t_perfroutine routine, int32_t count, ...) {
+  dphost::Graph* graph = dphost::current_graph();
+  if (!graph || !graph->building()) {
+    error("dsp_add: called outside a dsp method; ignored");
+    return;
+  }
+  if (!routine || count < 0 || count > dphost::max_perform_arguments) {
+    error("dsp_add: %d arguments refused", count);
+    return;
+  }
+  std::vector<t_int> arguments(static_cast<size_t>(count));
+  va_list args;
+  va_start(args, count);
+  for (t_int& a : arguments) a = va_arg(args, t_int);
+  va_end(args);
+  graph->add_chain_entry(routine, count, arguments.data());
+}
+
+float sys_getsr() {
+  dphost::Graph* graph = dphost::current_graph();
+  return static_cast<float>(graph ? graph->sample_rate() : 44100.0);
+}

@@ -1,0 +1,39 @@
+// Pieces of the graph shared by the host's own files.
+#pragma once
+
+#include "runtime.h"
+
+namespace dphost {
+
+struct Graph::Clock {
+  static constexpr uint32_t live_tag = 0xC10C4A11u;
+  uint32_t tag = live_tag;  // tells a clock from any other pointer handed to freeobject
+  Graph* graph = nullptr;
+  void* owner = nullptr;
+  method routine = nullptr;
+  bool pending = false;
+  double due_ms = 0;
+  uint64_t sequence = 0;  // orders clocks due at the same time by when they were set
+};
+
+// Sets the current graph for the duration of a host call into object code.
+class GraphScope {
+ public:
+  explicit GraphScope(Graph* graph);
+  ~GraphScope();
+  GraphScope(const GraphScope&) = delete;
+  GraphScope& operator=(const GraphScope&) = delete;
+
+ private:
+  Graph* previous_;
+};
+
+// The instance whose new method is running (newobject attaches the record to it), and the one
+// whose dsp method is running (dsp_add attributes its routine to it).
+Instance*& instance_being_created();
+Instance*& instance_in_dsp();
+
+// Frees an instance's record once (z_dsp_free, or the host when a free method did not).
+void release_record(Instance* instance);
+
+}  // namespace dphost

@@ -1,0 +1,142 @@
+#include "harness.h"
+
+namespace dp::test {
+
+namespace {
+// Plug-ins come from the build's own folder, whatever folder a test runs in.
+void add_plugin_folder_once() {
+  static const bool added = [] {
+    dphost::add_search_path(DP_PLUGIN_DIR);
+    return true;
+  }();
+  (void)added;
+}
+}  // namespace
+
+Harness::Harness(double sample_rate, int vector_size)
+    : graph_(std::make_unique<dphost::Graph>(sample_rate, vector_size)),
+      console_start_(dphost::console_lines().size()),
+      memory_start_(dphost::memory_balance()) {
+  add_plugin_folder_once();
+}
+
+Harness::~Harness() = default;
+
+Instance* Harness::try_create(std::string_view box_text) { return graph_->create(box_text); }
+
+Instance* Harness::create(std::string_view box_text) {
+  Instance* instance = graph_->create(box_text);
+  if (!instance) {
+    std::string lines;
+    for (const std::string& line : console_since_start()) lines += "\n  " + line;
+    ADD_FAILURE() << "could not create \"" << box_text << "\"; console:" << lines;
+  }
+  return instance;
+}
+
+void Harness::remove(Instance* instance) {
+  std::erase_if(feeds_, [&](const Feed& f) { return f.to == instance; });
+  for (auto it = recorded_.begin(); it != recorded_.end();) {
+    if (it->first.first == instance)
+      it = recorded_.erase(it);
+    else
+      ++it;
+  }
+  graph_->remove(instance);
+}
+
+void Harness::signal(Instance* to, int inlet, std::vector<float> samples) {
+  std::erase_if(feeds_, [&](const Feed& f) { return f.to == to && f.inlet == inlet; });
+  if (!graph_->feed(to, inlet)) {
+    ADD_FAILURE() << "inlet " << inlet << " of " << (to ? to->class_name() : "null")
+                  << " takes no signal";
+    return;
+  }
+  feeds_.push_back({to, inlet, std::move(samples), false});
+}
+
+void Harness::constant(Instance* to, int inlet, float value) {
+  signal(to, inlet, {value});
+  if (!feeds_.empty() && feeds_.back().to == to && feeds_.back().inlet == inlet)
+    feeds_.back().constant = true;
+}
+
+void Harness::connect(Instance* from, int outlet, Instance* to, int inlet) {
+  std::string why;
+  if (!graph_->connect(from, outlet, to, inlet, &why)) ADD_FAILURE() << "connect: " << why;
+}
+
+void Harness::send(Instance* to, int inlet, std::string_view message) {
+  to->send_text(inlet, message);
+}
+void Harness::send_float(Instance* to, int inlet, double value) { to->send_float(inlet, value); }
+void Harness::send_int(Instance* to, int inlet, int32_t value) { to->send_int(inlet, value); }
+void Harness::send_bang(Instance* to, int inlet) { to->send_bang(inlet); }
+
+void Harness::set_in_place(bool in_place) { graph_->set_in_place(in_place); }
+void Harness::set_vector_size(int vector_size) { graph_->set_vector_size(vector_size); }
+void Harness::set_sample_rate(double sample_rate) { graph_->set_sample_rate(sample_rate); }
+void Harness::set_marker(float marker) { graph_->set_output_marker(marker); }
+void Harness::set_disabled(Instance* instance, bool disabled) { instance->set_disabled(disabled); }
+void Harness::rebuild() { graph_->mark_chain_dirty(); }
+
+int Harness::run(int samples) {
+  int vectors = 0;
+  for (int done = 0; done < samples; done += graph_->vector_size()) {
+    const int n = graph_->vector_size();
+    for (Feed& f : feeds_) {
+      float* v = graph_->feed(f.to, f.inlet);
+      for (int i = 0; i < n; ++i) {
+        if (f.constant)
+          v[i] = f.samples[0];
+        else
+          v[i] = f.position < f.samples.size() ? f.samples[f.position++] : 0.0f;
+      }
+    }
+    graph_->run(1);
+    record_vector();
+    ++vectors;
+  }
+  return vectors;
+}
+
+void Harness::record_vector() {
+  const int n = graph_->vector_size();
+  for (const auto& instance : graph_->instances()) {
+    for (int o = 0; o < instance->outlet_count(); ++o) {
+      const float* v = instance->outlet_vector(o);
+      if (!v) continue;
+      auto& kept = recorded_[{instance.get(), o}];
+      kept.insert(kept.end(), v, v + n);
+    }
+  }
+}
+
+const std::vector<float>& Harness::output(Instance* instance, int outlet) {
+  return recorded_[{instance, outlet}];
+}
+
+std::vector<double> Harness::joined(Instance* instance, int plain_outlet) {
+  const std::vector<float>& plain = output(instance, plain_outlet);
+  const std::vector<float>& hires = output(instance, plain_outlet + 1);
+  std::vector<double> values(std::min(plain.size(), hires.size()));
+  for (size_t i = 0; i < values.size(); ++i)
+    values[i] = static_cast<double>(hires[i]) + static_cast<double>(plain[i]);
+  return values;
+}
+
+void Harness::clear_outputs() { recorded_.clear(); }
+
+std::vector<std::string> Harness::console_since_start() const {
+  const auto& lines = dphost::console_lines();
+  if (console_start_ >= lines.size()) return {};
+  return {lines.begin() + static_cast<long>(console_start_), lines.end()};
+}
+
+dphost::MemoryBalance Harness::memory_change() const {
+  dphost::MemoryBalance now = dphost::memory_balance();
+  return {now.bytes - memory_start_.bytes, now.blocks - memory_start_.blocks,
+          now.records - memory_start_.records, now.clocks - memory_start_.clocks};
+}
+
+}  // namespace dp::test
