@@ -1,0 +1,142 @@
+// Perform routines of dp.sqrt~, dp.quantize~ and dp.wrap~ in every variant, at vector sizes 64
+// and 512, in ns per sample. The routines are called directly on records filled here.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "quantize.h"
+#include "sqrt.h"
+#include "wrap.h"
+
+namespace {
+
+// Input vectors of n samples: a plain half spread over [-20, 20) (or [0, 40) for the root) with
+// a small hi-res half, and output vectors.
+struct Vectors {
+  explicit Vectors(int n, bool positive = false)
+      : in(n), in_hires(n), second(n), second_hires(n), out(n), out_hires(n) {
+    uint32_t seed = 12345;
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float unit = static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+      in[i] = positive ? 40.0f * unit : 40.0f * unit - 20.0f;
+      in_hires[i] = unit * 1e-7f;
+      second[i] = 0.5f + 2.0f * unit;  // a modulo or quantum between 0.5 and 2.5
+      second_hires[i] = 0.0f;
+    }
+  }
+  std::vector<float> in, in_hires, second, second_hires, out, out_hires;
+};
+
+template <typename T>
+t_int arg(T* p) {
+  return reinterpret_cast<t_int>(p);
+}
+
+void report(benchmark::State& state, int n) {
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(n) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Runs a routine on its argument list (w[0] is unused, as in the host's chain).
+void run(benchmark::State& state, t_perfroutine routine, std::vector<t_int>& w, Vectors& v, int n) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(routine(w.data()));
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(v.out.data());
+  report(state, n);
+}
+
+void BM_SqrtSignal(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n, true);
+  dp::sqrt::Record record{};
+  std::vector<t_int> w = {0,
+                          arg(&record),
+                          arg(v.in.data()),
+                          arg(v.in_hires.data()),
+                          arg(v.out.data()),
+                          arg(v.out_hires.data()),
+                          n};
+  run(state, dp::sqrt::perform_signal, w, v, n);
+}
+
+void BM_QuantizeSignal(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n);
+  dp::quantize::Record record{};
+  std::vector<t_int> w = {0,
+                          arg(&record),
+                          arg(v.in.data()),
+                          arg(v.in_hires.data()),
+                          arg(v.second.data()),
+                          arg(v.second_hires.data()),
+                          arg(v.out.data()),
+                          arg(v.out_hires.data()),
+                          n};
+  run(state, dp::quantize::perform_signal, w, v, n);
+}
+
+// range(1): the quantum; 0 passes every sample through.
+void BM_QuantizeScalar(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n);
+  dp::quantize::Record record{};
+  record.quantum = state.range(1) == 0 ? 0.0 : 0.75;
+  std::vector<t_int> w = {0,
+                          arg(&record),
+                          arg(v.in.data()),
+                          arg(v.in_hires.data()),
+                          arg(v.out.data()),
+                          arg(v.out_hires.data()),
+                          n};
+  run(state, dp::quantize::perform_scalar, w, v, n);
+}
+
+// range(1): input connected; range(2): modulo connected; range(3): mode.
+void BM_Wrap(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n);
+  dp::wrap::Record record{};
+  record.input_value = 7.3;
+  record.modulo = 1.5;
+  record.input_connected = static_cast<int32_t>(state.range(1));
+  record.modulo_connected = static_cast<int32_t>(state.range(2));
+  record.mode = static_cast<int32_t>(state.range(3));
+  std::vector<t_int> w = {0,
+                          arg(&record),
+                          arg(v.in.data()),
+                          arg(v.in_hires.data()),
+                          arg(v.second.data()),
+                          arg(v.second_hires.data()),
+                          arg(v.out.data()),
+                          arg(v.out_hires.data()),
+                          n};
+  run(state, dp::wrap::perform_signal, w, v, n);
+}
+
+// The plainest loop of the same kind, for scale: a float32 copy.
+void BM_CopyReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) v.out[i] = v.in[i];
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(v.out.data());
+  report(state, n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopyReference)->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_SqrtSignal)->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeSignal)->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeScalar)->ArgNames({"n", "quantum"})->ArgsProduct({{64, 512}, {0, 1}});
+BENCHMARK(BM_Wrap)
+    ->ArgNames({"n", "input_signal", "modulo_signal", "mode"})
+    ->ArgsProduct({{64, 512}, {0, 1}, {0, 1}, {0, 1}});

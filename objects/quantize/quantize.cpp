@@ -1,0 +1,96 @@
+#include "quantize.h"
+
+#include "hires.h"
+#include "skeleton.h"
+
+namespace dp::quantize {
+namespace {
+
+// Neither q > threshold nor -q > threshold: a tiny quantum, or NaN.
+inline bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThreshold)); }
+
+// Whether a quotient's truncation toward zero fits a 32-bit integer; false for NaN. Outside it
+// the sample passes through.
+inline bool quotient_in_range(double r) { return (r < kRangeBound) & (r > kLowerRangeBound); }
+
+// The whole part of r (r truncated toward zero), found in double arithmetic so that the loops
+// vectorise: adding and taking away 2^52 rounds the magnitude to the nearest whole number,
+// which is one too high where it rounded up; from 2^52 up every double is whole. Wherever the
+// 32-bit truncation is defined this equals it, the zero included (+0 for -1 < r <= 0).
+inline double whole_part(double r) {
+  constexpr double two_52 = 4503599627370496.0;
+  const double magnitude = r < 0.0 ? -r : r;
+  const double nearest = (magnitude + two_52) - two_52;
+  const double below = nearest > magnitude ? nearest - 1.0 : nearest;
+  const double whole = magnitude < two_52 ? below : magnitude;
+  return r < 0.0 ? 0.0 - whole : whole;
+}
+
+// Writes sample i: the whole part of r times q, split into a pair; or, when pass is set, the
+// input halves copied as they are (no join and split, so a pair whose halves lie far apart
+// keeps both).
+inline void store(bool pass, double r, double q, float plain, float hires, float* out,
+                  float* out_hires, int32_t i) {
+  const double y = whole_part(r) * q;
+  const float y_plain = static_cast<float>(y);
+  const float y_hires = static_cast<float>(y - static_cast<double>(y_plain));
+  out[i] = pass ? plain : y_plain;
+  out_hires[i] = pass ? hires : y_hires;
+}
+
+}  // namespace
+
+DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const float* in = perform_vector(w, 2);
+  const float* in_hires = perform_vector(w, 3);
+  const float* quantum = perform_vector(w, 4);
+  const float* quantum_hires = perform_vector(w, 5);
+  float* out = perform_vector(w, 6);
+  float* out_hires = perform_vector(w, 7);
+  const int32_t n = perform_count(w, 8);
+  if (x->header.z_disabled) return w + 9;
+
+  for (int32_t i = 0; i < n; ++i) {
+    const double q = join(quantum[i], quantum_hires[i]);
+    const float plain = in[i];
+    const float hires = in_hires[i];
+    const bool tiny = quantum_too_small(q);
+    // The quotient is a true division, so 49 / 49 is exactly 1. A passing quantum is replaced
+    // by 1 only to keep the division clear of zero; its result is not used.
+    const double r = join(plain, hires) / (tiny ? 1.0 : q);
+    store(tiny | !quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+  }
+  return w + 9;
+}
+
+DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const float* in = perform_vector(w, 2);
+  const float* in_hires = perform_vector(w, 3);
+  float* out = perform_vector(w, 4);
+  float* out_hires = perform_vector(w, 5);
+  const int32_t n = perform_count(w, 6);
+  if (x->header.z_disabled) return w + 7;
+
+  const double q = x->quantum;
+  if (quantum_too_small(q)) {
+    for (int32_t i = 0; i < n; ++i) {
+      out[i] = in[i];
+      out_hires[i] = in_hires[i];
+    }
+    return w + 7;
+  }
+  // A product with the reciprocal, not a quotient: 49 * (1 / 49) is 0.9999999999999999, so 49
+  // cut to multiples of 49 gives 0 here.
+  const double reciprocal = 1.0 / q;
+  for (int32_t i = 0; i < n; ++i) {
+    const float plain = in[i];
+    const float hires = in_hires[i];
+    const double r = join(plain, hires) * reciprocal;
+    store(!quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+  }
+  return w + 7;
+}
+
+}  // namespace dp::quantize

@@ -1,0 +1,112 @@
+#include "wrap.h"
+
+#include "hires.h"
+#include "skeleton.h"
+
+namespace dp::wrap {
+namespace {
+
+// The whole part of r (r truncated toward zero), exact for every double, so that a quotient
+// beyond the 32-bit range still wraps into the modulo's range instead of landing far outside
+// it. Found in double arithmetic so that the loops vectorise: adding and taking away 2^52 rounds
+// the magnitude to the nearest whole number, which is one too high where it rounded up; from
+// 2^52 up every double is whole. Wherever the 32-bit truncation is defined this equals it, the
+// zero included (+0 for -1 < r <= 0, so f keeps the sign of r). An infinity stays infinite and
+// a NaN stays NaN; their remainder is NaN.
+inline double whole_part(double r) {
+  constexpr double two_52 = 4503599627370496.0;
+  const double magnitude = r < 0.0 ? -r : r;
+  const double nearest = (magnitude + two_52) - two_52;
+  const double below = nearest > magnitude ? nearest - 1.0 : nearest;
+  const double whole = magnitude < two_52 ? below : magnitude;
+  return r < 0.0 ? 0.0 - whole : whole;
+}
+
+// One sample: r is the quotient input / modulo, m the modulo; the result before the split.
+template <bool Fold>
+inline double wrap_value(double r, double m) {
+  const double k = whole_part(r);
+  double f = r - k;
+  if constexpr (Fold) {
+    // An odd k reflects the remainder, so the output falls back from the modulo to 0. Every
+    // whole double from 2^53 up is even.
+    const double half = 0.5 * k;
+    const double reflected = f < 0.0 ? -1.0 - f : 1.0 - f;
+    f = whole_part(half) != half ? reflected : f;
+  }
+  const double v = f * m;
+  // A strict test: a negative zero stays. Adding -0.0 leaves every v as it is.
+  return v + (v < 0.0 ? m : -0.0);
+}
+
+struct Vectors {
+  const float* in;
+  const float* in_hires;
+  const float* modulo;
+  const float* modulo_hires;
+  float* out;
+  float* out_hires;
+  int32_t n;
+};
+
+// With a modulo signal, a modulo of 0 gives 0 and the division is skipped (it divides by 1
+// instead, a result that is not used). With the number, r = x * (1 / modulo): a product with
+// the reciprocal, so 49 wrapped by 49 gives 48.99999999999999 there but 0 with a signal.
+// While inlet 0 has no signal every sample wraps input_value itself, so a number gives what a
+// constant signal of that value gives, sample by sample, whatever the modulo signal does.
+template <bool InputSignal, bool ModuloSignal, bool Fold>
+inline void wrap_vector(const Vectors& v, double input_value, double modulo, double reciprocal) {
+  for (int32_t i = 0; i < v.n; ++i) {
+    const double x = InputSignal ? join(v.in[i], v.in_hires[i]) : input_value;
+    if constexpr (ModuloSignal) {
+      const double m = join(v.modulo[i], v.modulo_hires[i]);
+      const bool zero = m == 0.0;
+      const double r = x / (zero ? 1.0 : m);
+      split(zero ? 0.0 : wrap_value<Fold>(r, m), v.out, v.out_hires, i);
+    } else {
+      split(wrap_value<Fold>(x * reciprocal, modulo), v.out, v.out_hires, i);
+    }
+  }
+}
+
+template <bool Fold>
+inline void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo_signal,
+                                double input_value, double modulo, double reciprocal) {
+  if (input_signal) {
+    if (modulo_signal) {
+      wrap_vector<true, true, Fold>(v, input_value, modulo, reciprocal);
+    } else {
+      wrap_vector<true, false, Fold>(v, input_value, modulo, reciprocal);
+    }
+  } else if (modulo_signal) {
+    wrap_vector<false, true, Fold>(v, input_value, modulo, reciprocal);
+  } else {
+    wrap_vector<false, false, Fold>(v, input_value, modulo, reciprocal);
+  }
+}
+
+}  // namespace
+
+DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const Vectors v{perform_vector(w, 2), perform_vector(w, 3), perform_vector(w, 4),
+                  perform_vector(w, 5), perform_vector(w, 6), perform_vector(w, 7),
+                  perform_count(w, 8)};
+  if (x->header.z_disabled) return w + 9;
+
+  const bool fold = x->mode == kFoldMode;
+  const double input_value = x->input_value;
+  const double modulo = x->modulo;
+  const bool input_signal = x->input_connected != 0;
+  const bool modulo_signal = x->modulo_connected != 0;
+  // Used only without a modulo signal; a modulo of 0 gives r = 0 and so the output 0.
+  const double reciprocal = modulo_signal || modulo == 0.0 ? 0.0 : 1.0 / modulo;
+  if (fold) {
+    wrap_by_connections<true>(v, input_signal, modulo_signal, input_value, modulo, reciprocal);
+  } else {
+    wrap_by_connections<false>(v, input_signal, modulo_signal, input_value, modulo, reciprocal);
+  }
+  return w + 9;
+}
+
+}  // namespace dp::wrap

@@ -1,0 +1,28 @@
+// dp.wrap~: a hi-res pair wrapped (mode 0) or folded (mode 1) into the range of a modulo, in
+// double precision.
+#pragma once
+
+#include <cstdint>
+
+#include "host.h"
+
+namespace dp::wrap {
+
+// The one mode that folds; every other value wraps.
+inline constexpr int32_t kFoldMode = 1;
+
+struct Record {
+  t_pxobject header;
+  double input_value;        // wrapped at every sample while inlet 0 has no signal connection
+  double modulo;             // used while inlet 2 has no signal connection; 0 gives output 0
+  int32_t input_connected;   // inlet 0's connection flag, stored by the dsp method
+  int32_t modulo_connected;  // inlet 2's connection flag, stored by the dsp method
+  int32_t mode;              // kFoldMode folds, anything else wraps
+};
+
+// Arguments: record, input plain vector, input hi-res vector, modulo plain vector, modulo hi-res
+// vector, output plain vector, output hi-res vector, vector size. The one routine of the object:
+// it reads the stored flags and the mode once per vector and runs the loop made for them.
+t_int* perform_signal(t_int* w);
+
+}  // namespace dp::wrap
