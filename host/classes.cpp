@@ -173,6 +173,7 @@ void setup(t_class** class_variable, method new_method, method free_method, int3
   va_start(args, kind);
   c->new_kinds = dphost::read_kinds(kind, args);
   va_end(args);
+  c->registrations.push_back("setup");
   r.registered = c.get();
   if (class_variable) *class_variable = c.get();
   r.classes[r.registering] = std::move(c);
@@ -188,23 +189,42 @@ void addmess(method handler, const char* selector, int16_t kind, ...) {
   h.kinds = dphost::read_kinds(kind, args);
   va_end(args);
   c->messages[gensym(selector)] = std::move(h);
+  c->registrations.push_back(selector);
 }
 
 void addint(method handler) {
-  if (t_class* c = dphost::registering_class("addint")) c->int_handler = handler;
+  if (t_class* c = dphost::registering_class("addint")) {
+    c->int_handler = handler;
+    c->registrations.push_back("int");
+  }
 }
 void addfloat(method handler) {
-  if (t_class* c = dphost::registering_class("addfloat")) c->float_handler = handler;
+  if (t_class* c = dphost::registering_class("addfloat")) {
+    c->float_handler = handler;
+    c->registrations.push_back("float");
+  }
 }
 void addbang(method handler) {
-  if (t_class* c = dphost::registering_class("addbang")) c->bang_handler = handler;
+  if (t_class* c = dphost::registering_class("addbang")) {
+    c->bang_handler = handler;
+    c->registrations.push_back("bang");
+  }
 }
 void addinx(method handler, int16_t n) {
-  if (t_class* c = dphost::registering_class("addinx")) c->int_inlet_handlers[n] = handler;
+  if (t_class* c = dphost::registering_class("addinx")) {
+    c->int_inlet_handlers[n] = handler;
+    c->registrations.push_back("int " + std::to_string(n));
+  }
 }
 void addftx(method handler, int16_t n) {
-  if (t_class* c = dphost::registering_class("addftx")) c->float_inlet_handlers[n] = handler;
+  if (t_class* c = dphost::registering_class("addftx")) {
+    c->float_inlet_handlers[n] = handler;
+    c->registrations.push_back("float " + std::to_string(n));
+  }
 }
 void z_add_signalmethod() {
-  if (t_class* c = dphost::registering_class("z_add_signalmethod")) c->signal_class = true;
+  if (t_class* c = dphost::registering_class("z_add_signalmethod")) {
+    c->signal_class = true;
+    c->registrations.push_back("z_add_signalmethod");
+  }
 }

@@ -24,6 +24,10 @@ struct t_class {
   std::map<int, method> int_inlet_handlers;    // addinx, by n
   std::map<int, method> float_inlet_handlers;  // addftx, by n
   bool signal_class = false;
+  // What main registered, in its order: "setup", a selector for each addmess, "int", "float"
+  // and "bang" for addint/addfloat/addbang, "int N"/"float N" for addinx/addftx, and
+  // "z_add_signalmethod".
+  std::vector<std::string> registrations;
 
   const Handler* find(t_symbol* selector) const {
     auto it = messages.find(selector);

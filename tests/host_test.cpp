@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "classes.h"
 #include "harness.h"
 #include "probe.h"
 
@@ -143,6 +144,14 @@ TEST_F(HostTest, TypedAndAnyMessages) {
   h.send(i, 0, "any 1 two 3.5");
   EXPECT_STREQ(p->any_selector->s_name, "any");
   EXPECT_EQ(p->any_count, 3);
+}
+
+TEST_F(HostTest, RegistrationOrderIsKept) {
+  Instance* i = h.create("probe~ a");
+  const std::vector<std::string> expected = {"setup", "dsp",   "int",  "float",  "bang",
+                                             "float 1", "typed", "any", "later", "take",
+                                             "assist", "z_add_signalmethod"};
+  EXPECT_EQ(i->cls_->registrations, expected);
 }
 
 TEST_F(HostTest, AssistTexts) {
