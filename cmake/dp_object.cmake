@@ -15,6 +15,12 @@ function(dp_add_object)
   set(plugin dp_plugin_${ARG_TARGET})
   add_library(${plugin} MODULE ${ARG_BINDING})
   target_link_libraries(${plugin} PRIVATE ${core} dphost)
+  # Only main leaves the plug-in. GCC gives the resolvers of target_clones routines default
+  # visibility whatever the visibility settings say; the version script hides them too.
+  target_link_options(${plugin} PRIVATE
+                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
+  set_property(TARGET ${plugin} APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
   dp_object_code_options(${plugin})
   set_target_properties(${plugin} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".mxl")
 

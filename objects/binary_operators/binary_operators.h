@@ -1,0 +1,91 @@
+// What dp.plus~, dp.minus~, dp.times~, dp.div~ and dp.pow~ share: the record and the perform
+// variants, written once as templates over the operation.
+//
+// An operation is a type with `static double apply(double a, double b)` giving the result before
+// the split (dp.times~ and dp.div~ flush it there). Each object instantiates the templates in
+// its own core, inside routines marked DP_VECTOR_CLONES, so every instruction-set clone gets its
+// own copy of the loop.
+//
+// Argument lists, as the dsp method adds them:
+//   signal variant: record, A plain, A hi-res, B plain, B hi-res, out plain, out hi-res, n
+//   scalar variants: record, X plain, X hi-res, out plain, out hi-res, n
+#pragma once
+
+#include <cstdint>
+
+#include "hires.h"
+#include "host.h"
+#include "skeleton.h"
+
+namespace dp::binary_operators {
+
+struct Record {
+  t_pxobject header;
+  // Stands in for the operand pair whose plain inlet has no signal connection.
+  double scalar;
+};
+
+inline constexpr int signal_argument_count = 8;
+inline constexpr int scalar_argument_count = 6;
+
+// A op B. Sample i's four inputs are read before its two outputs are written, so an outlet
+// may share its vector with an inlet.
+template <typename Operation>
+[[gnu::always_inline]] inline t_int* perform_signal(t_int* w) {
+  const Record* x = perform_record<Record>(w, 1);
+  const float* a_plain = perform_vector(w, 2);
+  const float* a_hires = perform_vector(w, 3);
+  const float* b_plain = perform_vector(w, 4);
+  const float* b_hires = perform_vector(w, 5);
+  float* out_plain = perform_vector(w, 6);
+  float* out_hires = perform_vector(w, 7);
+  const int32_t n = perform_count(w, 8);
+  if (x->header.z_disabled) return w + signal_argument_count + 1;
+
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = join(a_plain[i], a_hires[i]);
+    const double b = join(b_plain[i], b_hires[i]);
+    split(Operation::apply(a, b), out_plain, out_hires, i);
+  }
+  return w + signal_argument_count + 1;
+}
+
+// X op scalar: the pair the routine is fed is the left operand.
+template <typename Operation>
+[[gnu::always_inline]] inline t_int* perform_scalar(t_int* w) {
+  const Record* x = perform_record<Record>(w, 1);
+  const float* in_plain = perform_vector(w, 2);
+  const float* in_hires = perform_vector(w, 3);
+  float* out_plain = perform_vector(w, 4);
+  float* out_hires = perform_vector(w, 5);
+  const int32_t n = perform_count(w, 6);
+  if (x->header.z_disabled) return w + scalar_argument_count + 1;
+
+  // Read once: a number that arrives during this vector counts from the next one.
+  const double s = x->scalar;
+  for (int32_t i = 0; i < n; ++i) {
+    split(Operation::apply(join(in_plain[i], in_hires[i]), s), out_plain, out_hires, i);
+  }
+  return w + scalar_argument_count + 1;
+}
+
+// scalar op X: the scalar takes the left operand's place (inlet 0 has no connection) and the
+// pair the routine is fed is the right operand.
+template <typename Operation>
+[[gnu::always_inline]] inline t_int* perform_scalar_left(t_int* w) {
+  const Record* x = perform_record<Record>(w, 1);
+  const float* in_plain = perform_vector(w, 2);
+  const float* in_hires = perform_vector(w, 3);
+  float* out_plain = perform_vector(w, 4);
+  float* out_hires = perform_vector(w, 5);
+  const int32_t n = perform_count(w, 6);
+  if (x->header.z_disabled) return w + scalar_argument_count + 1;
+
+  const double s = x->scalar;
+  for (int32_t i = 0; i < n; ++i) {
+    split(Operation::apply(s, join(in_plain[i], in_hires[i])), out_plain, out_hires, i);
+  }
+  return w + scalar_argument_count + 1;
+}
+
+}  // namespace dp::binary_operators

@@ -1,0 +1,26 @@
+// dp.div~: A / B in double, sent as a hi-res pair.
+#pragma once
+
+#include "binary_operators.h"
+
+namespace dp::div {
+
+using Record = binary_operators::Record;
+
+// The result before the split.
+struct Operation {
+  // Division by zero (an infinity or a NaN), magnitudes of 2^1023 or more and nonzero ones
+  // below 2^-1021 become 0 before the split.
+  static double apply(double a, double b) { return flush_denormal(a / b); }
+};
+
+// A and B both from signals (inlets 0 and 2 connected).
+t_int* perform_signal(t_int* w);
+// A / scalar, fed with the A pair (inlet 2 has no connection).
+t_int* perform_scalar(t_int* w);
+
+// scalar / B, fed with the B pair (inlet 0 has no connection): the scalar stays the
+// dividend.
+t_int* perform_scalar_left(t_int* w);
+
+}  // namespace dp::div

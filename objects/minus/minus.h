@@ -1,0 +1,24 @@
+// dp.minus~: A - B in double, sent as a hi-res pair.
+#pragma once
+
+#include "binary_operators.h"
+
+namespace dp::minus {
+
+using Record = binary_operators::Record;
+
+// The result before the split.
+struct Operation {
+  static double apply(double a, double b) { return a - b; }
+};
+
+// A and B both from signals (inlets 0 and 2 connected).
+t_int* perform_signal(t_int* w);
+// A - scalar, fed with the A pair (inlet 2 has no connection).
+t_int* perform_scalar(t_int* w);
+
+// scalar - B, fed with the B pair (inlet 0 has no connection): the scalar stays the
+// left operand.
+t_int* perform_scalar_left(t_int* w);
+
+}  // namespace dp::minus

@@ -1,0 +1,21 @@
+// dp.plus~: A + B in double, sent as a hi-res pair.
+#pragma once
+
+#include "binary_operators.h"
+
+namespace dp::plus {
+
+using Record = binary_operators::Record;
+
+// The result before the split.
+struct Operation {
+  static double apply(double a, double b) { return a + b; }
+};
+
+// A and B both from signals (inlets 0 and 2 connected).
+t_int* perform_signal(t_int* w);
+// X + scalar. Fed with the A pair, or with the B pair when inlet 0 has no connection:
+// the sum is the same either way round.
+t_int* perform_scalar(t_int* w);
+
+}  // namespace dp::plus

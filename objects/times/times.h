@@ -1,0 +1,23 @@
+// dp.times~: A * B in double, sent as a hi-res pair.
+#pragma once
+
+#include "binary_operators.h"
+
+namespace dp::times {
+
+using Record = binary_operators::Record;
+
+// The result before the split.
+struct Operation {
+  // Infinities, NaNs, magnitudes of 2^1023 or more and nonzero ones below 2^-1021 become 0
+  // before the split.
+  static double apply(double a, double b) { return flush_denormal(a * b); }
+};
+
+// A and B both from signals (inlets 0 and 2 connected).
+t_int* perform_signal(t_int* w);
+// X * scalar. Fed with the A pair, or with the B pair when inlet 0 has no connection:
+// the product is the same either way round.
+t_int* perform_scalar(t_int* w);
+
+}  // namespace dp::times
