@@ -1,0 +1,149 @@
+#include "host.h"
+#include "line.h"
+#include "skeleton.h"
+
+using dp::line::Record;
+using dp::line::Segment;
+
+static t_class* the_class;
+
+static void line_tick(Record* x) { outlet_bang(x->bang_outlet); }
+
+static void* line_new(double initial) {
+  auto* x = static_cast<Record*>(newobject(the_class));
+  z_dsp_setup(&x->header, 1);
+  // Outlets go right to left: the bang outlet first, so it ends up rightmost.
+  x->bang_outlet = outlet_new(x, "bang");
+  outlet_new(x, "signal");
+  outlet_new(x, "signal");
+  floatin(x, 1);
+  x->clock = clock_new(x, reinterpret_cast<method>(line_tick));
+  x->value = initial;
+  x->target = initial;
+  x->samples_left = 0.0;
+  x->next_time = -1.0;
+  x->ramp_time = 0.0;
+  x->segments = nullptr;
+  x->segments_left = 0;
+  x->segments_capacity = 0;
+  x->ramp_pending = 0;
+  return x;
+}
+
+static void line_free(Record* x) {
+  freeobject(x->clock);
+  if (x->segments) {
+    t_freebytes(x->segments, static_cast<size_t>(x->segments_capacity) * sizeof(Segment));
+  }
+  z_dsp_free(&x->header);
+}
+
+static void line_dsp(Record* x, t_signal** sp, int16_t*) {
+  // Only the rate changes here: a running ramp keeps its sample count and step.
+  x->samples_per_ms = static_cast<double>(sp[1]->s_sr) / 1000.0;
+  dsp_add(dp::line::perform_scalar, 4, x, dp::vector_of(sp, 1), dp::vector_of(sp, 2),
+          static_cast<t_int>(sp[1]->s_n));
+}
+
+// A destination: with a time waiting in inlet 1 it starts a ramp (and uses the time up),
+// without one it jumps. The queue is left as it is either way.
+static void line_float(Record* x, double destination) {
+  if (x->next_time < 0.0) {
+    x->value = destination;
+    x->target = destination;
+    x->samples_left = 0.0;
+    x->ramp_pending = 0;
+  } else {
+    x->target = destination;
+    x->ramp_time = x->next_time;
+    x->ramp_pending = 1;
+    x->next_time = -1.0;
+  }
+}
+
+static void line_int(Record* x, int32_t destination) {
+  line_float(x, static_cast<double>(destination));
+}
+
+static void line_time(Record* x, double time_ms) { x->next_time = time_ms; }
+
+static bool is_number(const t_atom& atom) {
+  return atom.a_type == A_LONG || atom.a_type == A_FLOAT;
+}
+
+// An int as its double, a float as it is, anything else as 0.
+static double number_or_zero(const t_atom& atom) {
+  if (atom.a_type == A_LONG) return static_cast<double>(atom.a_w.w_long);
+  if (atom.a_type == A_FLOAT) return static_cast<double>(atom.a_w.w_float);
+  return 0.0;
+}
+
+// Pairs of destination and time. The first pair starts at once; the others are queued, last
+// pair in slot 0, and start one after another as each ramp ends. An odd last element and every
+// element past the 130th are ignored.
+static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
+  if (argc < 2) {
+    // No pair at all: a lone number is a destination, as if sent on its own; an empty list
+    // changes nothing.
+    if (argc == 1) {
+      if (is_number(argv[0])) {
+        line_float(x, number_or_zero(argv[0]));
+      } else {
+        error("line~: bad arguments");
+      }
+    }
+    return;
+  }
+  long elements = argc - argc % 2;
+  if (elements > dp::line::kMaxListElements) elements = dp::line::kMaxListElements;
+  int32_t queued = static_cast<int32_t>(elements / 2 - 1);
+
+  if (queued != 0 && queued != x->segments_capacity) {
+    // The perform routine must never see a count that the array does not hold.
+    x->segments_left = 0;
+    if (x->segments) {
+      t_freebytes(x->segments, static_cast<size_t>(x->segments_capacity) * sizeof(Segment));
+    }
+    x->segments = static_cast<Segment*>(t_getbytes(static_cast<size_t>(queued) * sizeof(Segment)));
+    if (x->segments) {
+      x->segments_capacity = queued;
+    } else {
+      // Without memory the first pair still runs; the rest of the list is lost, and said so.
+      x->segments_capacity = 0;
+      error("line~: out of memory for %d segments", queued);
+      queued = 0;
+    }
+  }
+  for (int32_t pair = 1; pair <= queued; ++pair) {
+    x->segments[queued - pair] = {number_or_zero(argv[2 * pair]),
+                                  number_or_zero(argv[2 * pair + 1])};
+  }
+
+  if (is_number(argv[0]) && is_number(argv[1])) {
+    x->next_time = number_or_zero(argv[1]);
+    line_float(x, number_or_zero(argv[0]));
+  } else {
+    error("line~: bad arguments");
+  }
+  x->segments_left = queued;
+}
+
+static void line_assist(Record*, void*, int32_t which, int32_t index, char* text) {
+  static const char* const inlets[] = {"Destination Value", "Ramp Time in Milliseconds"};
+  static const char* const outlets[] = {"(signal) Output Ramp", "(signal) Output Ramp Hi-Res",
+                                        "bang When Line Reaches Destination"};
+  dp::assist_from_tables(which, index, text, inlets, outlets);
+}
+
+DP_PLUGIN_MAIN {
+  setup(&the_class, reinterpret_cast<method>(line_new), reinterpret_cast<method>(line_free),
+        static_cast<int32_t>(sizeof(Record)), nullptr, A_DEFFLOAT, 0);
+  addmess(reinterpret_cast<method>(line_dsp), "dsp", A_CANT, 0);
+  addmess(reinterpret_cast<method>(line_assist), "assist", A_CANT, 0);
+  addmess(reinterpret_cast<method>(line_list), "list", A_GIMME, 0);
+  addint(reinterpret_cast<method>(line_int));
+  addfloat(reinterpret_cast<method>(line_float));
+  addftx(reinterpret_cast<method>(line_time), 1);
+  z_add_signalmethod();
+  return 0;
+}
