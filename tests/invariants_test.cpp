@@ -39,6 +39,9 @@ const Row rows[] = {
     {"dp.line~ 3", "", "", true},
     {"dp.count~ 0 0 1", "", "", true},  // autoreset: counts from the first vector on
     {"dp.rampsmooth~ 8", "", "", true},
+    {"dp.biquad~ 0.5 0.2 0.1 -0.3 0.1", "", "", true},
+    {"dp.filtercoeff~ lowpass", "", "", false},  // designs once per vector from its first sample
+    {"dp.filtercoeff~ peaknotch 1", "", "", true},
 };
 
 // A different, slowly varying signal for every inlet, so that pairs join to non-trivial values.

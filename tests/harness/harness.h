@@ -50,7 +50,7 @@ class Harness {
   void connect(Instance* from, int outlet, Instance* to, int inlet);
 
   void send(Instance* to, int inlet, std::string_view message);
-  void send_float(Instance* to, int inlet, double value);
+  void send_float(Instance* to, int inlet, double value);  // a float32 atom, as on the host
   void send_int(Instance* to, int inlet, int32_t value);
   void send_bang(Instance* to, int inlet);
 

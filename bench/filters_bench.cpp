@@ -1,0 +1,156 @@
+// The perform routines of dp.biquad~ (fixed coefficients; signal coefficients on one and on all
+// five pairs) and of dp.filtercoeff~ (fixed parameters; a frequency signal recomputed once per
+// vector, resampling interval 0, and every second sample, interval 1), at vector sizes 64 and
+// 512, in ns per sample.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "biquad.h"
+#include "filter_coefficients.h"
+#include "filtercoeff.h"
+#include "hires.h"
+
+namespace {
+
+namespace fc = dp::filter_coefficients;
+
+constexpr int vector_sizes[] = {64, 512};
+
+void report(benchmark::State& state, int n) {
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(n) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::vector<float> vector_of(int n, float value) { return std::vector<float>(n, value); }
+
+t_int word(const void* p) { return reinterpret_cast<t_int>(p); }
+
+// A 1 kHz lowpass at 44.1 kHz, fed with white noise as a hi-res pair.
+struct BiquadVectors {
+  explicit BiquadVectors(int n) : in_plain(n), in_hires(n), out_plain(n), out_hires(n) {
+    std::mt19937 random(6);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    for (int i = 0; i < n; ++i) dp::split(noise(random), in_plain.data(), in_hires.data(), i);
+    const fc::Coefficients c = fc::compute(fc::lowpass, 1000, 1, 0.7071, 44100);
+    const double values[5] = {c.a0, c.a1, c.a2, c.b1, c.b2};
+    for (int j = 0; j < 5; ++j) {
+      coefficient_plain[j] = vector_of(n, 0);
+      coefficient_hires[j] = vector_of(n, 0);
+      for (int i = 0; i < n; ++i) {
+        dp::split(values[j], coefficient_plain[j].data(), coefficient_hires[j].data(), i);
+      }
+    }
+    record.a0 = c.a0;
+    record.a1 = c.a1;
+    record.a2 = c.a2;
+    record.b1 = c.b1;
+    record.b2 = c.b2;
+  }
+  std::vector<float> in_plain, in_hires, out_plain, out_hires;
+  std::vector<float> coefficient_plain[5], coefficient_hires[5];
+  dp::biquad::Record record{};
+};
+
+void BiquadFixed(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BiquadVectors v(n);
+  t_int w[] = {0,
+               word(v.in_plain.data()),
+               word(v.in_hires.data()),
+               word(v.out_plain.data()),
+               word(v.out_hires.data()),
+               word(&v.record),
+               static_cast<t_int>(n)};
+  for (auto _ : state) {
+    dp::biquad::perform_fixed(w);
+    benchmark::ClobberMemory();
+  }
+  report(state, n);
+}
+
+void BiquadSignalCoefficients(benchmark::State& state, int connected) {
+  const int n = static_cast<int>(state.range(0));
+  BiquadVectors v(n);
+  for (int j = 0; j < 5; ++j) v.record.coefficient_connected[j] = j < connected ? 1 : 0;
+  t_int w[17] = {0,
+                 word(v.in_plain.data()),
+                 word(v.in_hires.data()),
+                 word(v.out_plain.data()),
+                 word(v.out_hires.data()),
+                 word(&v.record),
+                 static_cast<t_int>(n)};
+  for (int j = 0; j < 5; ++j) {
+    w[7 + 2 * j] = word(v.coefficient_plain[j].data());
+    w[8 + 2 * j] = word(v.coefficient_hires[j].data());
+  }
+  for (auto _ : state) {
+    dp::biquad::perform_signal_coefficients(w);
+    benchmark::ClobberMemory();
+  }
+  report(state, n);
+}
+
+struct FiltercoeffVectors {
+  explicit FiltercoeffVectors(int n) {
+    for (auto& v : inlets) v = vector_of(n, 0);
+    for (auto& v : outlets) v = vector_of(n, 0);
+    // A slow sweep, so that every recomputation sees a new frequency.
+    for (int i = 0; i < n; ++i) inlets[0][i] = 200.0f + 3.0f * static_cast<float>(i);
+    record.filter_mode = fc::lowpass;
+    record.sample_rate = 44100;
+    record.frequency = 1000;
+    record.q = 0.7071;
+    record.gain = 1;
+  }
+  std::vector<float> inlets[6], outlets[10];
+  dp::filtercoeff::Record record{};
+};
+
+void FiltercoeffFixed(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  FiltercoeffVectors v(n);
+  t_int w[13] = {0};
+  for (int j = 0; j < 10; ++j) w[1 + j] = word(v.outlets[j].data());
+  w[11] = word(&v.record);
+  w[12] = static_cast<t_int>(n);
+  for (auto _ : state) {
+    dp::filtercoeff::perform_fixed(w);
+    benchmark::ClobberMemory();
+  }
+  report(state, n);
+}
+
+void FiltercoeffSignalFrequency(benchmark::State& state, int32_t interval) {
+  const int n = static_cast<int>(state.range(0));
+  FiltercoeffVectors v(n);
+  v.record.resamp_interval = interval;
+  v.record.parameter_connected[0] = 1;
+  t_int w[19] = {0};
+  for (int j = 0; j < 6; ++j) w[1 + j] = word(v.inlets[j].data());
+  for (int j = 0; j < 10; ++j) w[7 + j] = word(v.outlets[j].data());
+  w[17] = word(&v.record);
+  w[18] = static_cast<t_int>(n);
+  for (auto _ : state) {
+    dp::filtercoeff::perform_signal_parameters(w);
+    benchmark::ClobberMemory();
+  }
+  report(state, n);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int n : vector_sizes) b->Arg(n);
+}
+
+BENCHMARK(BiquadFixed)->Apply(sizes);
+BENCHMARK_CAPTURE(BiquadSignalCoefficients, one_pair, 1)->Apply(sizes);
+BENCHMARK_CAPTURE(BiquadSignalCoefficients, all_five_pairs, 5)->Apply(sizes);
+BENCHMARK(FiltercoeffFixed)->Apply(sizes);
+BENCHMARK_CAPTURE(FiltercoeffSignalFrequency, interval_0, 0)->Apply(sizes);
+BENCHMARK_CAPTURE(FiltercoeffSignalFrequency, interval_1, 1)->Apply(sizes);
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "filtercoeff.h"
+
+#include <algorithm>
+
+#include "filter_coefficients.h"
+#include "hires.h"
+#include "skeleton.h"
+
+namespace dp::filtercoeff {
+
+namespace {
+
+namespace fc = dp::filter_coefficients;
+
+constexpr int outlet_count = 10;
+
+// The five coefficients split into their ten outlet values: plain a0, hi-res a0, plain a1, ...
+struct SplitCoefficients {
+  float values[outlet_count];
+};
+
+SplitCoefficients split_all(const fc::Coefficients& c) {
+  const double coefficients[5] = {c.a0, c.a1, c.a2, c.b1, c.b2};
+  SplitCoefficients out;
+  for (int j = 0; j < 5; ++j) split(coefficients[j], &out.values[2 * j], &out.values[2 * j + 1], 0);
+  return out;
+}
+
+void fill_all(float* const (&outlets)[outlet_count], const SplitCoefficients& held, int32_t n) {
+  for (int j = 0; j < outlet_count; ++j) std::fill(outlets[j], outlets[j] + n, held.values[j]);
+}
+
+// A bound replaces a value only when the value compares below it, so a NaN passes.
+double at_least(double value, double bound) { return value < bound ? bound : value; }
+
+// The countdown runs down through the whole signed 32-bit range and wraps from the most
+// negative value to the most positive one, without signed overflow.
+int32_t decrement_wrapping(int32_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u);
+}
+
+}  // namespace
+
+t_int* perform_fixed(t_int* w) {
+  float* outlets[outlet_count];
+  for (int j = 0; j < outlet_count; ++j) outlets[j] = perform_vector(w, 1 + j);
+  Record* x = perform_record<Record>(w, 11);
+  const int32_t n = perform_count(w, 12);
+  if (x->header.z_disabled) return w + 13;
+
+  fill_all(outlets,
+           split_all(fc::compute(x->filter_mode, x->frequency, x->gain, x->q, x->sample_rate)), n);
+  return w + 13;
+}
+
+t_int* perform_signal_parameters(t_int* w) {
+  const float* inlets[6];
+  for (int j = 0; j < 6; ++j) inlets[j] = perform_vector(w, 1 + j);
+  float* outlets[outlet_count];
+  for (int j = 0; j < outlet_count; ++j) outlets[j] = perform_vector(w, 7 + j);
+  Record* x = perform_record<Record>(w, 17);
+  const int32_t n = perform_count(w, 18);
+  if (x->header.z_disabled || n <= 0) return w + 19;
+
+  const int32_t mode = x->filter_mode;
+  const int32_t interval = x->resamp_interval;
+  int32_t countdown = x->countdown;
+  const bool frequency_signal = x->parameter_connected[0] != 0;
+  const bool gain_signal = x->parameter_connected[1] != 0;
+  const bool q_signal = x->parameter_connected[2] != 0;
+  const double sample_rate = x->sample_rate;
+
+  // Once per vector: the first sample of each connected pair, stored bounded.
+  if (interval == 0 || static_cast<int64_t>(interval) >= static_cast<int64_t>(n) + 1) {
+    if (frequency_signal)
+      x->frequency = at_least(join(inlets[0][0], inlets[1][0]), minimum_frequency);
+    if (gain_signal) x->gain = at_least(join(inlets[2][0], inlets[3][0]), minimum_gain);
+    if (q_signal) x->q = at_least(join(inlets[4][0], inlets[5][0]), minimum_q);
+    fill_all(outlets, split_all(fc::compute(mode, x->frequency, x->gain, x->q, sample_rate)), n);
+    return w + 19;
+  }
+
+  // Resampling: nothing to sample for the plain wire, and the countdown stands still.
+  if (mode == fc::off) {
+    fill_all(outlets, split_all(fc::compute(fc::off, 0.0, 0.0, 0.0, 0.0)), n);
+    return w + 19;
+  }
+
+  double frequency = x->frequency;
+  double gain = x->gain;
+  double q = x->q;
+  // The bandpass types cap a Q signal at half the sample rate.
+  const bool cap_q = mode == fc::bandpass || mode == fc::gainbpass;
+  const double q_cap = sample_rate * 0.5;
+  const fc::SignalParameters from_signal{q_signal, gain_signal};
+  // Until the first recomputation, the coefficients of the record's parameters.
+  SplitCoefficients held = split_all(fc::compute(mode, frequency, gain, q, sample_rate));
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t old = countdown;
+    countdown = decrement_wrapping(old);
+    if (old == 0) {
+      countdown = interval;
+      if (frequency_signal) {
+        frequency = at_least(join(inlets[0][k], inlets[1][k]), minimum_frequency);
+      }
+      if (gain_signal) gain = at_least(join(inlets[2][k], inlets[3][k]), minimum_gain);
+      if (q_signal) {
+        const double joined = join(inlets[4][k], inlets[5][k]);
+        q = cap_q && joined > q_cap ? q_cap : at_least(joined, minimum_q);
+      }
+      held = split_all(fc::compute(mode, frequency, gain, q, sample_rate, from_signal));
+    }
+    for (int j = 0; j < outlet_count; ++j) outlets[j][k] = held.values[j];
+  }
+  x->frequency = frequency;
+  x->gain = gain;
+  x->q = q;
+  x->countdown = countdown;
+  return w + 19;
+}
+
+}  // namespace dp::filtercoeff

@@ -1,0 +1,38 @@
+// dp.filtercoeff~: designs a biquad for one of twelve filter types from a frequency, a gain and
+// a Q (numbers or hi-res signal pairs) and outputs its five coefficients a0, a1, a2, b1, b2 as
+// hi-res pairs on ten outlets, ready for inlets 2 to 11 of dp.biquad~.
+#pragma once
+
+#include <cstdint>
+
+#include "host.h"
+
+namespace dp::filtercoeff {
+
+// Lower bounds of the parameters set by number or taken from a signal.
+inline constexpr double minimum_frequency = 0.0;
+inline constexpr double minimum_gain = 0.0;
+inline constexpr double minimum_q = 1e-09;
+
+struct Record {
+  t_pxobject header;
+  int32_t filter_mode;      // 0 "off" to 11 "gainbstop"
+  int32_t resamp_interval;  // samples that keep held coefficients after a recomputation;
+                            // 0 recomputes once per vector
+  int32_t countdown;        // samples to go before the next recomputation (resampling regime)
+  double sample_rate;       // hertz, from the host at chain build
+  double frequency;         // hertz
+  double q;                 // Q, or the slope of the two shelves
+  double gain;              // linear
+  // Per parameter, in the order frequency, gain, q: nonzero when its plain inlet (0, 2, 4) had
+  // a signal connection at the last chain build.
+  int16_t parameter_connected[3];
+};
+
+// (ten outlet vectors, record, n): the coefficients of the record's parameters on every sample.
+t_int* perform_fixed(t_int* w);
+// (six inlet vectors, ten outlet vectors, record, n): connected parameters are taken from their
+// pairs, once per vector or, with a resampling interval, every interval + 1 samples.
+t_int* perform_signal_parameters(t_int* w);
+
+}  // namespace dp::filtercoeff
