@@ -166,6 +166,7 @@ void setup(t_class** class_variable, method new_method, method free_method, int3
   }
   auto c = std::make_unique<t_class>();
   c->name = r.registering;
+  c->name_symbol = gensym(c->name.c_str());
   c->new_method = new_method;
   c->free_method = free_method;
   c->record_size = record_size;

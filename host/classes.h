@@ -13,6 +13,7 @@ struct t_class {
     std::vector<int16_t> kinds;  // argument kinds, without the closing 0
   };
   std::string name;
+  t_symbol* name_symbol = nullptr;  // gensym(name), kept so object_classname takes no lock
   method new_method = nullptr;
   method free_method = nullptr;
   int32_t record_size = 0;

@@ -114,6 +114,10 @@ void Instance::send(int inlet, t_symbol* selector, const std::vector<t_atom>& at
              (cls_->int_handler || cls_->float_handler)) {
     // A one-number list is that number.
     send(inlet, gensym(atoms[0].a_type == A_LONG ? "int" : "float"), atoms);
+  } else if (const t_class::Handler* any = cls_->find(gensym("anything"))) {
+    // A class that registers "anything" gets every selector it has no handler of its own for.
+    call_with_kinds(name, sel.c_str(), any->function, any->kinds, record_, selector,
+                    static_cast<long>(atoms.size()), atoms.data(), nullptr);
   } else {
     error("%s: doesn't understand \"%s\"", name, sel.c_str());
   }
@@ -279,9 +283,11 @@ int32_t proxy_getinlet(t_object* record) {
   return instance ? instance->current_inlet_ : 0;
 }
 
+// Called from perform routines (a buffer lookup every vector): a map lookup, no lock.
 t_symbol* object_classname(t_object* object) {
+  static t_symbol* const none = gensym("");
   Instance* instance = instance_of(object);
-  return gensym(instance ? instance->class_name().c_str() : "");
+  return instance ? instance->cls_->name_symbol : none;
 }
 
 static method find_method(t_object* object, t_symbol* selector, bool quiet) {

@@ -21,9 +21,11 @@ using dphost::Instance;
 struct Row {
   const char* box;
   const char* setup;           // a box created first (a buffer~ for the buffer objects), or ""
-  const char* setup_message;   // sent to the setup box's inlet 0 after creation, or ""
+  std::string setup_message;   // sent to the setup box's inlet 0 after creation, or ""
   bool vector_boundary_free;   // output does not depend on where vectors end
 };
+
+const std::string read_table = "read " DP_SOURCE_DIR "/examples/wavetable.wav";
 
 const Row rows[] = {
     {"dp.plus~ 1.5", "", "", true},
@@ -42,6 +44,12 @@ const Row rows[] = {
     {"dp.biquad~ 0.5 0.2 0.1 -0.3 0.1", "", "", true},
     {"dp.filtercoeff~ lowpass", "", "", false},  // designs once per vector from its first sample
     {"dp.filtercoeff~ peaknotch 1", "", "", true},
+    // The buffer objects read a 2048-frame table; their inputs (0.25 to 1.5) are times in
+    // milliseconds, frame numbers and phases.
+    {"dp.index~ tbl", "buffer~ tbl", read_table, true},
+    {"dp.play~ tbl", "buffer~ tbl", read_table, false},  // one range test per vector
+    {"dp.wave~ tbl", "buffer~ tbl", read_table, false},  // start and end read once per vector
+    {"dp.poke~ tbl", "buffer~ tbl", read_table, true},  // writes only: no signal outlets
 };
 
 // A different, slowly varying signal for every inlet, so that pairs join to non-trivial values.
@@ -61,7 +69,7 @@ Outputs run_row(const Row& row, int vector_size, bool in_place, int samples, int
   h.set_in_place(in_place);
   if (*row.setup) {
     Instance* s = h.create(row.setup);
-    if (s && *row.setup_message) h.send(s, 0, row.setup_message);
+    if (s && !row.setup_message.empty()) h.send(s, 0, row.setup_message);
   }
   std::vector<Instance*> made;
   for (int k = 0; k < instances; ++k) made.push_back(h.create(row.box));
@@ -97,7 +105,7 @@ TEST_P(Invariants, ShortVectorsInPlaceAndNeighboursChangeNothing) {
   const Row& row = GetParam();
   const int samples = 1024;
   const Outputs reference = run_row(row, 64, false, samples);
-  ASSERT_FALSE(reference.outlets.empty()) << row.box << " has no signal outlet";
+  if (reference.outlets.empty()) GTEST_SKIP() << row.box << " has no signal outlet";
   expect_same_bits(reference, run_row(row, 64, true, samples), samples, "in place");
   expect_same_bits(reference, run_row(row, 64, false, samples, 2, 1), samples, "second instance");
   if (row.vector_boundary_free) {
@@ -111,7 +119,7 @@ TEST_P(Invariants, DisabledObjectWritesNothing) {
   Harness h(44100, 64);
   if (*row.setup) {
     Instance* s = h.create(row.setup);
-    if (s && *row.setup_message) h.send(s, 0, row.setup_message);
+    if (s && !row.setup_message.empty()) h.send(s, 0, row.setup_message);
   }
   Instance* object = h.create(row.box);
   ASSERT_NE(object, nullptr);
@@ -141,7 +149,7 @@ TEST_P(Invariants, SurvivesExtremeValuesOnEveryInlet) {
     h.set_in_place(in_place);
     if (*row.setup) {
       Instance* s = h.create(row.setup);
-      if (s && *row.setup_message) h.send(s, 0, row.setup_message);
+      if (s && !row.setup_message.empty()) h.send(s, 0, row.setup_message);
     }
     Instance* object = h.create(row.box);
     ASSERT_NE(object, nullptr);

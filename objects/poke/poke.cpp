@@ -1,0 +1,99 @@
+#include "poke.h"
+
+#include "buffer_access.h"
+#include "skeleton.h"
+
+namespace dp::poke {
+namespace {
+
+t_symbol* empty_symbol;  // ""
+t_symbol* buffer_class;  // "buffer~"
+t_symbol* dirty_symbol;  // "dirty"
+
+// The buffer's "dirty" method, looked up once for the whole plug-in at the first
+// notification and called for every buffer after that.
+bool dirty_looked_up = false;
+method dirty_method = nullptr;
+
+void notify_dirty(t_buffer* buffer) {
+  if (!dirty_looked_up) {
+    dirty_method = zgetfn(&buffer->b_obj, dirty_symbol);
+    dirty_looked_up = true;
+  }
+  if (dirty_method) reinterpret_cast<void (*)(t_object*)>(dirty_method)(&buffer->b_obj);
+}
+
+// The element of channel `channel` (from 1, limited to the buffer's channels) in frame 0.
+inline int32_t channel_offset(int32_t channel, int32_t channels) {
+  return (channel <= channels ? channel : channels) - 1;
+}
+
+inline int32_t clamp_frame(int32_t frame, int32_t frames) {
+  if (frame < 0) return 0;
+  if (frame > frames - 1) return frames - 1;
+  return frame;
+}
+
+}  // namespace
+
+void intern_symbols() {
+  empty_symbol = gensym("");
+  buffer_class = gensym("buffer~");
+  dirty_symbol = gensym("dirty");
+}
+
+void write_by_message(const Record* x, double value, int32_t frame) {
+  t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
+  if (!buffer || !buffer->b_valid) return;
+  const BufferSnapshot s{buffer->b_samples, buffer->b_frames, buffer->b_nchans, 0.0f, 0};
+  if (!usable(s)) return;  // a buffer without frames has no frame to hold the write to
+  const int64_t element =
+      int64_t{clamp_frame(frame, s.frames)} * s.channels + channel_offset(x->channel, s.channels);
+  s.samples[element] = static_cast<float>(value);
+}
+
+t_int* perform_signal_index(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const float* value = perform_vector(w, 2);
+  const float* frame = perform_vector(w, 3);
+  const float* frame_hires = perform_vector(w, 4);
+  const int32_t n = perform_count(w, 5);
+  // The writer has no disabled test: it writes while disabled too.
+  t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
+  BufferSnapshot s;
+  if (!buffer || !begin_access(buffer, &s)) return w + 6;
+  if (usable(s)) {
+    const double frames = s.frames;
+    const int64_t channels = s.channels;
+    float* channel = s.samples + channel_offset(x->channel, s.channels);
+    for (int32_t i = 0; i < n; ++i) {
+      const float v = value[i];
+      const double at = join(frame[i], frame_hires[i]);
+      if (!(at >= 0.0) || at >= frames) continue;  // outside the buffer, or NaN: skipped
+      channel[static_cast<int64_t>(at) * channels] = v;
+    }
+  }
+  notify_dirty(buffer);
+  end_access(buffer);
+  return w + 6;
+}
+
+t_int* perform_fixed_index(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const float* value = perform_vector(w, 2);
+  const int32_t n = perform_count(w, 3);
+  t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
+  BufferSnapshot s;
+  if (!buffer || !begin_access(buffer, &s)) return w + 4;
+  if (usable(s) && n > 0) {
+    // Every sample of the vector would land on the same element in turn: only the last stays.
+    const int64_t element = int64_t{clamp_frame(x->index, s.frames)} * s.channels +
+                            channel_offset(x->channel, s.channels);
+    s.samples[element] = value[n - 1];
+  }
+  notify_dirty(buffer);
+  end_access(buffer);
+  return w + 4;
+}
+
+}  // namespace dp::poke

@@ -1,0 +1,284 @@
+// dp.wave~: table positions, the wrap of the neighbour, position 1 and NaN, the table
+// computation from times, numbers, "set" and signals, its recomputation when the buffer
+// changes, channel mapping, and the paths that play nothing.
+#include "wave.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "buffers.h"
+#include "harness/harness.h"
+
+namespace {
+
+using dp::test::bits;
+using dp::test::Harness;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A buffer~ at 1000 Hz (one frame per ms) whose element e holds e + 1.
+t_buffer* make_buffer(Harness& h, const std::string& name, int frames, int channels) {
+  auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
+  h.send(box, 0, "sr 1000");
+  h.send(box, 0, "sizeinsamps " + std::to_string(frames));
+  t_buffer* b = dphost::find_host_buffer(name);
+  for (int e = 0; e < frames * channels; ++e) b->b_samples[e] = static_cast<float>(e + 1);
+  return b;
+}
+
+struct Read {
+  float plain, hires;
+  float expected;
+};
+
+// Runs one vector of positions through a reader made by `box` (after `messages` to inlet 0 or
+// the inlet given before a colon) and compares outlet 0.
+void expect_reads(const char* box, int frames, const std::vector<std::string>& messages,
+                  const std::vector<Read>& reads) {
+  SCOPED_TRACE(box);
+  Harness h(44100, static_cast<int>(reads.size()));
+  t_buffer* b = make_buffer(h, "wv", frames, 1);
+  auto* x = h.create(box);
+  for (const std::string& m : messages) {
+    if (m.size() > 2 && m[1] == ':')
+      h.send(x, m[0] - '0', m.substr(2));
+    else
+      h.send(x, 0, m);
+  }
+  std::vector<float> plain, hires;
+  for (const Read& r : reads) {
+    plain.push_back(r.plain);
+    hires.push_back(r.hires);
+  }
+  h.signal(x, 0, plain);
+  h.signal(x, 1, hires);
+  h.run(static_cast<int>(reads.size()));
+  const std::vector<float>& out = h.output(x, 0);
+  for (size_t i = 0; i < reads.size(); ++i)
+    EXPECT_EQ(out[i], reads[i].expected)
+        << "position " << reads[i].plain << " + " << reads[i].hires;
+  EXPECT_EQ(b->b_inuse.load(), 0);
+}
+
+TEST(Wave, PositionsOverTheWholeBuffer) {
+  // 100 frames holding 1 to 100; the table is the whole buffer.
+  expect_reads("dp.wave~ wv", 100, {},
+               {
+                   {0, 0, 1},
+                   {0.5f, 0, 51},       // 50 frames after the start, f = 0
+                   {0.25f, 0.25f, 51},  // the hi-res half counts
+                   // Just below 1: between the last frame and the first (x = 99.21875).
+                   {0.9921875f, 0, 78.34375f},
+                   {1.0f, -0x1p-40f, 1},  // all but 2^-40 of the way to the first frame
+                   {1.0f, 0, 1},  // position 1 past the buffer's end: the table's first frame
+                   {1.5f, 0, 1},
+                   {kInf, 0, 1},
+                   {-0.2f, 0, 1},
+                   {-kInf, 0, 1},
+                   {kNaN, 0, 1},  // NaN reads the first frame
+               });
+}
+
+TEST(Wave, TablesFromTimesNumbersAndSet) {
+  struct Case {
+    const char* name;
+    const char* box;
+    std::vector<std::string> messages;  // "2:100" is the number 100 into inlet 2
+    std::vector<Read> reads;
+  };
+  // A buffer of 200 frames holding 1 to 200; one frame per ms.
+  const std::vector<Case> cases = {
+      {"a stretch: frames 10 to 41",
+       "dp.wave~ wv 10 42",
+       {},
+       {{0, 0, 11},
+        {0.5f, 0, 27},
+        {0.984375f, 0, 26.5f},  // frame 41 half way to frame 10
+        {1, 0, 43}}},           // position 1 inside the buffer: the frame after the table
+      {"creation start, end 0: to the end of the buffer",
+       "dp.wave~ wv 100 0",
+       {},
+       {{0, 0, 101}, {0.5f, 0, 151}, {1, 0, 101}}},
+      {"set with a name only: the whole buffer",
+       "dp.wave~ wv 10 42",
+       {"set wv"},
+       {{0, 0, 1}, {0.5f, 0, 101}}},
+      {"set with times", "dp.wave~ other", {"set wv 20 52"}, {{0, 0, 21}, {0.5f, 0, 37}}},
+      {"set raises negative times to 0", "dp.wave~", {"set wv -5 -1"}, {{0.5f, 0, 101}}},
+      {"a start while the end is 0 moves the end: length 0",
+       "dp.wave~ wv",
+       {"2:100"},
+       {{0, 0, 101}, {0.5f, 0, 101}, {1, 0, 101}}},
+      {"an end before the start moves the start",
+       "dp.wave~ wv 100 0",
+       {"3:50"},
+       {{0, 0, 51}, {0.7f, 0, 51}}},
+      {"negative numbers become 0: start 0, end 0, the whole buffer",
+       "dp.wave~ wv 100 150",
+       {"2:-5", "3:-5"},
+       {{0.5f, 0, 101}}},
+      {"a start beyond the buffer: its last frame alone",
+       "dp.wave~ wv 500",
+       {},
+       {{0, 0, 200}, {0.5f, 0, 200}, {1, 0, 200}}},
+      // "set" and the creation arguments do not order the times; an end before the start is
+      // raised to it, as the inlets do, and a start before the buffer is its first frame.
+      {"reversed times by set",
+       "dp.wave~",
+       {"set wv 50 10"},
+       {{0, 0, 51}, {0.9f, 0, 51}, {1, 0, 51}}},
+      {"negative creation times", "dp.wave~ wv -100 -200", {}, {{0, 0, 1}, {1, 0, 1}}},
+      {"a negative start with a positive end",
+       "dp.wave~ wv -100 28",
+       {},
+       {{0, 0, 1}, {0.5f, 0, 65}, {1, 0, 129}}},
+      {"start and end past the end", "dp.wave~ wv 300 400", {}, {{0, 0, 200}, {1, 0, 200}}},
+      {"empty name: no buffer", "dp.wave~", {}, {{0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_reads(c.box, 200, c.messages, c.reads);
+  }
+}
+
+TEST(Wave, BufferChangesAreSeenAtTheNextVector) {
+  Harness h(44100, 2);
+  t_buffer* b = make_buffer(h, "wv_change", 100, 1);
+  auto* box = h.graph().instances().back().get();
+  auto* x = h.create("dp.wave~ wv_change 10");
+  h.constant(x, 0, 0.5f);
+  h.run(2);
+  EXPECT_EQ(h.output(x, 0).back(), 56.0f);  // frames 10 to 99: 45 frames after frame 10
+  // Shorter, without a chain rebuild: the old table would read past the end.
+  h.send(box, 0, "sizeinsamps 50");
+  h.run(2);
+  EXPECT_EQ(h.output(x, 0).back(), 31.0f);  // frames 10 to 49
+  // The same length at another rate: only the stamp tells, and the start moves to frame 20.
+  h.send(box, 0, "sr 2000");
+  h.run(2);
+  EXPECT_EQ(h.output(x, 0).back(), 36.0f);  // frames 20 to 49
+  EXPECT_EQ(b->b_inuse.load(), 0);
+}
+
+TEST(Wave, StartAndEndSignalsUseTheirFirstSampleOnly) {
+  Harness h(44100, 4);
+  make_buffer(h, "wv_signals", 200, 1);
+  auto* x = h.create("dp.wave~ wv_signals");
+  h.constant(x, 0, 0.5f);
+  // The end (0, unconnected) is raised to each new start: a table of length 0 at the start.
+  h.signal(x, 2, {10, 99, 99, 99, 20, 0, 0, 0, -5, 0, 0, 0});
+  h.run(12);
+  const std::vector<float>& out = h.output(x, 0);
+  EXPECT_EQ(out[0], 11.0f);
+  EXPECT_EQ(out[4], 21.0f);
+  EXPECT_EQ(out[8], 11.0f);  // negative: 0, below the end of 20 left by the last vector
+  // Both by signal: frames 40 to 71.
+  h.signal(x, 2, {40, 0, 0, 0});
+  h.signal(x, 3, {72, 0, 0, 0});
+  h.clear_outputs();
+  h.run(4);
+  EXPECT_EQ(h.output(x, 0)[0], 57.0f);
+}
+
+TEST(Wave, ChannelsAreNeverMixed) {
+  struct Case {
+    int outlets;
+    int channels;
+    std::vector<float> expected;  // per outlet, at position 0: frame 0, channel j holds j + 1
+  };
+  const std::vector<Case> cases = {
+      {1, 1, {1}},          {1, 2, {1}},
+      {1, 6, {1}},          {2, 1, {1, 0}},
+      {2, 2, {1, 2}},       {2, 3, {1, 2}},
+      {2, 6, {1, 2}},       {4, 1, {1, 0, 0, 0}},
+      {4, 2, {1, 2, 0, 0}}, {4, 3, {1, 2, 0, 0}},
+      {4, 4, {1, 2, 3, 4}}, {4, 6, {1, 2, 3, 4}},  // more than four channels: the first four
+  };
+  for (bool in_place : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.channels) + " channels on " + std::to_string(c.outlets) +
+                   " outlets" + (in_place ? ", in place" : ""));
+      Harness h(44100, 4);
+      h.set_in_place(in_place);
+      h.set_marker(-7.0f);
+      t_buffer* b = make_buffer(h, "wv_map", 8, c.channels);
+      auto* x = h.create("dp.wave~ wv_map 0 0 " + std::to_string(c.outlets));
+      ASSERT_EQ(x->outlet_count(), c.outlets);
+      // Position 0.5 on an 8-frame table reads frame 4, position 1 the table's first frame.
+      h.signal(x, 0, {0, 0.5f, 1, 0});
+      h.run(4);
+      for (int j = 0; j < c.outlets; ++j) {
+        const std::vector<float>& out = h.output(x, j);
+        const float at4 = c.expected[j] == 0 ? 0 : c.expected[j] + 4.0f * c.channels;
+        EXPECT_EQ(out, (std::vector<float>{c.expected[j], at4, c.expected[j], c.expected[j]}))
+            << "outlet " << j;
+      }
+      EXPECT_EQ(b->b_inuse.load(), 0);
+    }
+  }
+}
+
+TEST(Wave, OutletCountRule) {
+  Harness h;
+  const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 2},  {3, 2},
+                                                  {4, 4}, {5, 4}, {-1, 1}, {-1000, 1}};
+  for (const auto& [argument, outlets] : cases) {
+    auto* x = h.create("dp.wave~ wv_count 0 0 " + std::to_string(argument));
+    EXPECT_EQ(x->outlet_count(), outlets) << argument;
+  }
+}
+
+TEST(Wave, SilentPathsPrintNothingAndLowerTheCount) {
+  Harness h(44100, 4);
+  h.set_marker(-7.0f);
+  auto* x = h.create("dp.wave~ wv_paths");
+  h.constant(x, 0, 0.5f);
+  h.run(4);  // no buffer
+  h.send(x, 0, "set wv_paths_nothing");
+  h.run(4);
+  t_buffer* b = make_buffer(h, "wv_paths", 4, 1);
+  b->b_inuse.store(2);
+  h.send(x, 0, "set wv_paths");
+  b->b_valid = 0;
+  h.run(4);
+  EXPECT_EQ(b->b_inuse.load(), 2);
+  b->b_valid = 1;
+  b->b_frames = 0;  // a valid buffer without frames
+  h.run(4);
+  EXPECT_EQ(b->b_inuse.load(), 2);
+  EXPECT_EQ(h.output(x, 0), std::vector<float>(16, 0.0f));
+  b->b_frames = 4;
+  h.clear_outputs();
+  h.run(4);
+  EXPECT_EQ(h.output(x, 0), std::vector<float>(4, 3.0f));
+  EXPECT_EQ(b->b_inuse.load(), 2);
+  b->b_inuse.store(0);
+  EXPECT_TRUE(h.console_since_start().empty());
+
+  h.set_disabled(x, true);
+  h.clear_outputs();
+  h.run(4);
+  EXPECT_EQ(h.output(x, 0), std::vector<float>(4, -7.0f));
+}
+
+TEST(Wave, HelpTextsAndDblclick) {
+  Harness h;
+  auto* x = h.create("dp.wave~ wv_help 0 0 2");
+  EXPECT_EQ(x->assist(ASSIST_INLET, 0), "(signal) Table Position (from 0 to 1)");
+  EXPECT_EQ(x->assist(ASSIST_INLET, 1), "(signal) Table Position Hi-Res Input");
+  EXPECT_EQ(x->assist(ASSIST_INLET, 2), "(signal/float) Starting Table Location in ms");
+  EXPECT_EQ(x->assist(ASSIST_INLET, 3), "(signal/float) Ending Table Location in ms");
+  EXPECT_EQ(x->assist(ASSIST_INLET, 4), std::nullopt);
+  EXPECT_EQ(x->assist(ASSIST_OUTLET, 0), "(signal) Channel 1 Output");
+  EXPECT_EQ(x->assist(ASSIST_OUTLET, 3), "(signal) Channel 4 Output");
+  make_buffer(h, "wv_help", 4, 1);
+  x->double_click();
+  EXPECT_EQ(dphost::buffer_calls("wv_help").dblclicks, 1);
+}
+
+}  // namespace
