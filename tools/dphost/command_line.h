@@ -1,0 +1,68 @@
+// dphost's command line: the subcommand and its options, checked before anything is loaded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure.h"
+
+namespace dphost::cli {
+
+// A time as written on the command line: "4410" (samples), "100ms", "2.5s".
+struct Time {
+  enum class Unit { samples, milliseconds, seconds };
+  double value = 0;
+  Unit unit = Unit::samples;
+  std::string text;  // as written, for messages
+};
+std::optional<Time> parse_time(std::string_view text);
+// The first whole sample at or after the time. A time within a billionth (relative) of a whole
+// sample is that sample, so that "100ms" at 44100 Hz is sample 4410 whatever the rounding of
+// the conversion.
+int64_t first_sample_at(const Time& time, double sample_rate);
+
+// A box, or one inlet or outlet of it: "BOX" or "BOX:N". The box is a varname or an id.
+struct Port {
+  std::string box;
+  std::optional<int> number;
+  std::string text;  // as written
+};
+Port parse_port(std::string_view text);
+
+struct Send {
+  Time time;
+  Port target;
+  std::string message;
+};
+
+struct RenderOptions {
+  std::string patch;
+  double sample_rate = 44100.0;
+  int vector_size = 64;
+  Time duration{1.0, Time::Unit::seconds, "1s"};
+  std::optional<std::string> out;  // sound file of the dac~ channels
+  std::optional<std::string> csv;  // "-" for standard output
+  std::vector<Port> records;
+  std::vector<Send> sends;  // in command-line order
+  bool profile = false;
+};
+
+struct Command {
+  enum class Kind { render, info, list, help };
+  Kind kind = Kind::help;
+  std::vector<std::string> paths;  // --path, in order
+  RenderOptions render;
+  std::string object;  // info: the object name, or a box text with its arguments
+};
+
+// The whole command line (argv[0] excluded). False with a usage failure when it is wrong.
+bool parse_command_line(const std::vector<std::string>& arguments, Command* command,
+                        Failure* failure);
+
+// The usage text printed by "dphost --help".
+const char* usage_text();
+
+}  // namespace dphost::cli

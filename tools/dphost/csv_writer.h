@@ -1,0 +1,44 @@
+// The CSV of recorded outlets: a header "frame,BOX:OUTLET,...", then one line per sample frame.
+// Every value is written so that it reads back to the same float32.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+
+namespace dphost::cli {
+
+// The shortest text that reads back to the same float32 (at most 9 significant digits): "nan"
+// for every NaN, "inf", "-inf", and "-0" for a negative zero.
+std::string float_text(float value);
+// Appends it, without building a string.
+void append_float(std::string* line, float value);
+
+class CsvWriter {
+ public:
+  CsvWriter() = default;
+  ~CsvWriter();
+  CsvWriter(const CsvWriter&) = delete;
+  CsvWriter& operator=(const CsvWriter&) = delete;
+
+  // Opens the file as named ("-" is standard output) and writes the header line.
+  bool open(const std::string& file, const std::vector<std::string>& columns, Failure* failure);
+  // Frames [0, frames) of one vector: columns[c][i] is column c's sample i.
+  void write(const std::vector<const float*>& columns, int frames);
+  // Flushes and closes; false when anything could not be written.
+  bool close(Failure* failure);
+
+ private:
+  void flush_buffer();
+  std::string file_;
+  std::FILE* stream_ = nullptr;
+  bool owned_ = false;
+  bool failed_ = false;
+  int64_t frame_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace dphost::cli

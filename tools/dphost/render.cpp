@@ -1,0 +1,302 @@
+#include "render.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "builtins/dac.h"
+#include "csv_writer.h"
+#include "patch.h"
+#include "runtime.h"
+#include "sound_file.h"
+
+namespace dphost::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double progress_after_seconds = 2.0;
+constexpr double progress_every_seconds = 0.2;
+
+// A recorded signal outlet: one CSV column.
+struct Column {
+  std::string name;  // BOX:OUTLET, with BOX as the command line wrote it
+  Instance* instance;
+  int outlet;
+};
+
+// A signal inlet of a dac~ box and the output channel (from 1) it feeds.
+struct DacInput {
+  Instance* instance;
+  int inlet;
+  int channel;
+};
+
+struct PendingSend {
+  const Send* send;
+  Instance* instance;
+  int inlet;
+  int64_t vector;  // index of the first vector that starts at or after the send's time
+};
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g s", seconds);
+  return text;
+}
+
+bool find_target(const std::vector<LoadedBox>& loaded, const char* option, const Port& port,
+                 const LoadedBox** found, Failure* failure) {
+  const LoadedBox* box = find_box(loaded, port.box);
+  if (!box) {
+    *failure = usage_failure(std::string(option) + " " + port.text + ": the patch has no box " +
+                             port.box + " (a box is named by its varname, or by its id)");
+    return false;
+  }
+  if (!box->instance) {
+    *failure = usage_failure(std::string(option) + " " + port.text + ": " +
+                             describe_box(*box->box) + " is not an object");
+    return false;
+  }
+  *found = box;
+  return true;
+}
+
+bool resolve_records(const RenderOptions& options, const std::vector<LoadedBox>& loaded,
+                     std::vector<Column>* columns, Failure* failure) {
+  for (const Port& port : options.records) {
+    const LoadedBox* box;
+    if (!find_target(loaded, "--record", port, &box, failure)) return false;
+    Instance* instance = box->instance;
+    const std::string where = "--record " + port.text + ": " + describe_box(*box->box);
+    if (port.number) {
+      const int outlet = *port.number;
+      if (outlet < 0 || outlet >= instance->outlet_count()) {
+        *failure = usage_failure(where + " has no outlet " + port.text.substr(port.box.size() + 1));
+        return false;
+      }
+      if (!instance->outlet_is_signal(outlet)) {
+        *failure = usage_failure(where + ": outlet " + std::to_string(outlet) +
+                                 " sends messages, not a signal");
+        return false;
+      }
+      columns->push_back({port.box + ":" + std::to_string(outlet), instance, outlet});
+      continue;
+    }
+    bool any = false;
+    for (int outlet = 0; outlet < instance->outlet_count(); ++outlet) {
+      if (!instance->outlet_is_signal(outlet)) continue;
+      columns->push_back({port.box + ":" + std::to_string(outlet), instance, outlet});
+      any = true;
+    }
+    if (!any) {
+      *failure = usage_failure(where + " has no signal outlets");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& loaded,
+                   std::vector<PendingSend>* pending, Failure* failure) {
+  for (const Send& send : options.sends) {
+    const LoadedBox* box;
+    if (!find_target(loaded, "--send", send.target, &box, failure)) return false;
+    const int inlet = send.target.number.value_or(0);
+    if (inlet < 0 || inlet >= box->instance->inlet_count()) {
+      *failure = usage_failure("--send " + send.time.text + " " + send.target.text + ": " +
+                               describe_box(*box->box) + " has no inlet " +
+                               send.target.text.substr(send.target.box.size() + 1));
+      return false;
+    }
+    const int64_t sample = first_sample_at(send.time, options.sample_rate);
+    const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
+    pending->push_back({&send, box->instance, inlet, vector});
+  }
+  // Sends due before the same vector keep their command-line order.
+  std::stable_sort(pending->begin(), pending->end(),
+                   [](const PendingSend& a, const PendingSend& b) { return a.vector < b.vector; });
+  return true;
+}
+
+// A message written as in a message box: commas separate messages, sent one after the other.
+void deliver(const PendingSend& send) {
+  const std::string& text = send.send->message;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string part = text.substr(start, comma - start);
+    if (part.find_first_not_of(" \t\r\n") != std::string::npos)
+      send.instance->send_text(send.inlet, part);
+    start = comma + 1;
+  }
+}
+
+// The progress line: shown on a terminal once a render has taken a while, renewed a few times
+// a second.
+class Progress {
+ public:
+  Progress(Terminal& terminal, int64_t total_frames, double sample_rate)
+      : terminal_(terminal), total_(total_frames), sample_rate_(sample_rate) {}
+
+  void update(int64_t vector, int64_t done) {
+    if (!terminal_.is_terminal() || (vector & 63) != 0) return;
+    const auto now = Clock::now();
+    if (std::chrono::duration<double>(now - start_).count() < progress_after_seconds ||
+        std::chrono::duration<double>(now - last_).count() < progress_every_seconds)
+      return;
+    last_ = now;
+    char text[160];
+    std::snprintf(text, sizeof text, "dphost: rendering: %s of %s (%.0f%%)",
+                  seconds_text(static_cast<double>(done) / sample_rate_).c_str(),
+                  seconds_text(static_cast<double>(total_) / sample_rate_).c_str(),
+                  100.0 * static_cast<double>(done) / static_cast<double>(total_));
+    terminal_.show_progress(text);
+  }
+
+ private:
+  Terminal& terminal_;
+  const int64_t total_;
+  const double sample_rate_;
+  const Clock::time_point start_ = Clock::now();
+  Clock::time_point last_ = start_;
+};
+
+// One vector's frames of every dac~ channel, interleaved; channels no dac~ feeds are silent.
+void mix_dac_channels(const std::vector<DacInput>& inputs, int channels, int frames,
+                      std::vector<float>* interleaved) {
+  std::fill(interleaved->begin(), interleaved->end(), 0.0f);
+  for (const DacInput& input : inputs) {
+    const float* samples = dac_samples(*input.instance, input.inlet);
+    if (!samples) continue;
+    float* channel = interleaved->data() + (input.channel - 1);
+    for (int i = 0; i < frames; ++i) channel[static_cast<size_t>(i) * channels] += samples[i];
+  }
+}
+
+}  // namespace
+
+bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* failure) {
+  Patch patch;
+  if (!read_patch(options.patch, &patch, failure)) return false;
+  Graph graph(options.sample_rate, options.vector_size);
+  std::vector<LoadedBox> loaded;
+  if (!load_patch(patch, graph, terminal, &loaded, failure)) return false;
+
+  std::vector<Column> columns;
+  if (!resolve_records(options, loaded, &columns, failure)) return false;
+  std::vector<PendingSend> sends;
+  if (!resolve_sends(options, loaded, &sends, failure)) return false;
+
+  std::vector<DacInput> dac_inputs;
+  int channels = 0;
+  for (const LoadedBox& box : loaded) {
+    if (!box.instance) continue;
+    const std::vector<int> numbers = dac_channels(*box.instance);
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      dac_inputs.push_back({box.instance, static_cast<int>(k), numbers[k]});
+      channels = std::max(channels, numbers[k]);
+    }
+  }
+
+  // A signal loop is found before any file is opened (and truncated). The chain is built again
+  // after loadbang, so that the dsp methods see what loadbang set; what they print the first
+  // time is kept back, as they print it again.
+  terminal.begin_capture();
+  const bool built = graph.build_chain();
+  const std::vector<std::string> build_lines = terminal.end_capture();
+  if (!built) {
+    *failure =
+        unusable(patch.file + ": the signal chain cannot be built: " +
+                 (build_lines.empty() ? std::string("no reason given") : build_lines.back()));
+    return false;
+  }
+
+  const int64_t total_frames = first_sample_at(options.duration, options.sample_rate);
+  const int vector_size = options.vector_size;
+
+  CsvWriter csv;
+  if (options.csv) {
+    std::vector<std::string> names;
+    for (const Column& c : columns) names.push_back(c.name);
+    if (!csv.open(*options.csv, names, failure)) return false;
+  }
+  SoundFile sound;
+  if (options.out) {
+    if (dac_inputs.empty()) {
+      *failure = unusable(patch.file + ": the patch has no dac~ box, so --out " + *options.out +
+                          " would have nothing to write");
+      return false;
+    }
+    if (!sound.open(*options.out, channels, options.sample_rate, failure)) return false;
+  }
+
+  for (const PendingSend& send : sends) {
+    if (send.vector * vector_size >= total_frames)
+      terminal.print_line("dphost: warning: --send " + send.send->time.text + " " +
+                          send.send->target.text + " \"" + send.send->message +
+                          "\" is due after the end of the render; it is not sent");
+  }
+
+  // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
+  t_symbol* loadbang = gensym("loadbang");
+  for (const LoadedBox& box : loaded)
+    if (box.instance && zgetfn(box.instance->record(), loadbang))
+      box.instance->send(0, loadbang, {});
+  graph.mark_chain_dirty();
+  graph.build_chain();
+  graph.set_profiling(options.profile);
+
+  std::vector<const float*> column_vectors(columns.size());
+  std::vector<float> interleaved(static_cast<size_t>(vector_size) * channels);
+  Progress progress(terminal, total_frames, options.sample_rate);
+  size_t next_send = 0;
+  int64_t done = 0;
+  const auto start = Clock::now();
+  for (int64_t vector = 0; done < total_frames; ++vector) {
+    while (next_send < sends.size() && sends[next_send].vector <= vector)
+      deliver(sends[next_send++]);
+    graph.run(1);
+    const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
+    if (options.csv) {
+      for (size_t c = 0; c < columns.size(); ++c)
+        column_vectors[c] = columns[c].instance->outlet_vector(columns[c].outlet);
+      csv.write(column_vectors, frames);
+    }
+    if (options.out) {
+      mix_dac_channels(dac_inputs, channels, frames, &interleaved);
+      sound.write(interleaved.data(), frames);
+    }
+    done += frames;
+
+    // The host keeps every console line and outlet message for tests; a long render must not.
+    clear_console();
+    graph.outlet_messages().clear();
+    graph.clock_requests().clear();
+    progress.update(vector, done);
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  terminal.clear_progress();
+
+  if (!csv.close(failure)) return false;
+  if (!sound.close(failure)) return false;
+
+  if (options.profile) {
+    const double audio = static_cast<double>(total_frames) / options.sample_rate;
+    const double inside = graph.perform_seconds();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "dphost: rendered %s of audio in %s of wall time: %.1f times real time; "
+                  "%.1f%% of the time in object perform routines, %.1f%% outside them",
+                  seconds_text(audio).c_str(), seconds_text(wall).c_str(),
+                  wall > 0 ? audio / wall : 0.0, wall > 0 ? 100.0 * inside / wall : 0.0,
+                  wall > 0 ? 100.0 * (1.0 - inside / wall) : 0.0);
+    terminal.print_line(text);
+  }
+  return true;
+}
+
+}  // namespace dphost::cli

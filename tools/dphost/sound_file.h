@@ -1,0 +1,45 @@
+// The sound file of the dac~ channels, written through libsndfile as the render runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace dphost::cli {
+
+// The format for a file name's extension: .wav (float32), .aif/.aiff (float32), .flac (24-bit).
+// False for any other extension.
+bool sound_format_for(const std::string& file, int* format);
+extern const char* const sound_format_advice;
+
+class SoundFile {
+ public:
+  SoundFile() = default;
+  ~SoundFile();
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
+
+  // Creates the file as named, for `channels` channels at the sample rate (rounded to whole
+  // hertz, as sound files hold it).
+  bool open(const std::string& file, int channels, double sample_rate, Failure* failure);
+  // `frames` interleaved frames, gathered and written in large blocks.
+  void write(const float* interleaved, int frames);
+  bool close(Failure* failure);
+
+ private:
+  void write_pending();
+  std::string file_;
+  SNDFILE* sound_ = nullptr;
+  int descriptor_ = -1;
+  int channels_ = 0;
+  bool integer_samples_ = false;
+  std::vector<float> pending_;  // interleaved frames not yet written
+  bool failed_ = false;
+  std::string why_;
+};
+
+}  // namespace dphost::cli
