@@ -775,3 +775,66 @@ TEST_F(Dphost, FiltersPatchDesignsAndFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+// buffer~ tbl read by dp.index~ at frames 0, 1, 2, ... (dp.count~ counts them).
+std::string buffer_patch() {
+  return R"({"patcher": {"boxes": [)" + box("tbl", "buffer~ tbl") + ", " +
+         box("frames", "dp.count~ 0 0 1") + ", " + box("read", "dp.index~ tbl") +
+         R"(], "lines": [)" + line("frames", 0, "read", 0) + ", " + line("frames", 1, "read", 1) +
+         "]}}";
+}
+
+TEST_F(Dphost, LoadAndSaveReplaceAndWriteBuffersThroughSoundFiles) {
+  REQUIRE_PLUGINS("dp.count~", "dp.index~");
+  const std::string patch = patch_file("buffer.maxpat", buffer_patch());
+  const std::string table = DP_SOURCE_DIR "/examples/wavetable.wav";
+  const std::string saved = file("saved.wav").string();
+  const Outcome first = run({"render", patch, "--duration", "64", "--load", "tbl=" + table,
+                             "--save", "tbl=" + saved, "--record", "read", "--csv", "-"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::vector<float> loaded = parse_csv(first.out).floats("read:0");
+  ASSERT_EQ(loaded.size(), 64u);
+  EXPECT_NE(loaded[10], 0.0f) << "the table's frames are read";
+
+  // What was saved reads back to the same samples.
+  const Outcome second = run({"render", patch, "--duration", "64", "--load", "tbl=" + saved,
+                              "--record", "read", "--csv", "-"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::vector<float> again = parse_csv(second.out).floats("read:0");
+  ASSERT_EQ(again.size(), 64u);
+  for (size_t i = 0; i < 64; ++i) EXPECT_EQ(bits(again[i]), bits(loaded[i])) << "frame " << i;
+
+  struct Bad {
+    std::vector<std::string> options;
+    int status;
+    std::string says;
+  } bad[] = {
+      {{"--load", "tbl"}, 2, "--load needs a buffer name and a file: --load NAME=FILE"},
+      {{"--save", "=x.wav"}, 2, "--save needs a buffer name and a file"},
+      {{"--load", "nosuch=" + table}, 1, "there is no buffer~ nosuch"},
+      {{"--save", "nosuch=" + saved}, 1, "the patch has no buffer~ nosuch"},
+      {{"--load", "tbl=" + file("missing.wav").string()}, 1, "missing.wav: cannot be read"},
+  };
+  for (const Bad& b : bad) {
+    std::vector<std::string> arguments = {"render", patch, "--duration", "64"};
+    arguments.insert(arguments.end(), b.options.begin(), b.options.end());
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, b.status) << b.options[1] << ": " << r.err;
+    EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Dphost, DblclickStandsForADoubleClickOnTheBox) {
+  REQUIRE_PLUGINS("dp.count~", "dp.index~");
+  const std::string patch = patch_file("buffer.maxpat", buffer_patch());
+  const Outcome r = run({"render", patch, "--duration", "64", "--load",
+                         "tbl=" DP_SOURCE_DIR "/examples/wavetable.wav", "--send", "0", "read",
+                         "dblclick"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("buffer~ tbl: 2048 frames, 1 channel, 44100 Hz"), std::string::npos)
+      << "dp.index~ forwards the double-click to its buffer, which describes itself: " << r.err;
+}
+
+}  // namespace

@@ -110,7 +110,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     };
     const bool render_only = option == "--sr" || option == "--vs" || option == "--duration" ||
                              option == "--out" || option == "--csv" || option == "--record" ||
-                             option == "--send" || option == "--profile";
+                             option == "--send" || option == "--profile" ||
+                             option == "--load" || option == "--save";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -171,6 +172,13 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
         return fail("--send " + v[0] + " " + v[1] +
                     ": semicolons (messages to named receivers) are not supported");
       render.sends.push_back({*time, parse_port(v[1]), v[2]});
+    } else if (option == "--load" || option == "--save") {
+      const std::string* v = values(1);
+      const size_t equals = v ? v->find('=') : std::string::npos;
+      if (!v || equals == 0 || equals == std::string::npos || equals + 1 == v->size())
+        return fail(option + " needs a buffer name and a file: " + option + " NAME=FILE");
+      BufferFile b{v->substr(0, equals), v->substr(equals + 1), option + " " + *v};
+      (option == "--load" ? render.loads : render.saves).push_back(std::move(b));
     } else if (option == "--profile") {
       render.profile = true;
     } else if (option.starts_with("-") && option != "-") {
@@ -230,6 +238,9 @@ options of render:
   --send T BOX[:INLET] MESSAGE
                            send MESSAGE (as in a message box) to inlet 0 (or INLET) of BOX
                            before the first vector that starts at or after T; repeatable
+  --load NAME=FILE         replace the contents of buffer~ NAME with a sound file before the
+                           first vector (its frames, channels and sample rate); repeatable
+  --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
 options of every command:
   --path DIR               one more folder to find plug-ins in (searched before the default);

@@ -38,6 +38,13 @@ struct Send {
   std::string message;
 };
 
+// --load NAME=FILE or --save NAME=FILE: a buffer~ of the patch and a sound file.
+struct BufferFile {
+  std::string buffer;
+  std::string file;
+  std::string text;  // as written
+};
+
 struct RenderOptions {
   std::string patch;
   double sample_rate = 44100.0;
@@ -47,6 +54,8 @@ struct RenderOptions {
   std::optional<std::string> csv;  // "-" for standard output
   std::vector<Port> records;
   std::vector<Send> sends;  // in command-line order
+  std::vector<BufferFile> loads;  // read into buffers before the first vector, in order
+  std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;
 };
 

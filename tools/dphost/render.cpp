@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "buffers.h"
 #include "builtins/dac.h"
 #include "csv_writer.h"
 #include "patch.h"
@@ -129,7 +130,11 @@ void deliver(const PendingSend& send) {
     size_t comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
     const std::string part = text.substr(start, comma - start);
-    if (part.find_first_not_of(" \t\r\n") != std::string::npos)
+    const size_t first = part.find_first_not_of(" \t\r\n");
+    // "dblclick" is no message a box can be sent: it stands for a double-click on the box.
+    if (first != std::string::npos && part.substr(first, part.find_last_not_of(" \t\r\n") + 1 - first) == "dblclick")
+      send.instance->double_click();
+    else if (first != std::string::npos)
       send.instance->send_text(send.inlet, part);
     start = comma + 1;
   }
@@ -215,6 +220,13 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
     return false;
   }
 
+  for (const BufferFile& b : options.saves) {
+    if (!find_host_buffer(b.buffer)) {
+      *failure = unusable(b.text + ": the patch has no buffer~ " + b.buffer);
+      return false;
+    }
+  }
+
   const int64_t total_frames = first_sample_at(options.duration, options.sample_rate);
   const int vector_size = options.vector_size;
 
@@ -246,6 +258,14 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   for (const LoadedBox& box : loaded)
     if (box.instance && zgetfn(box.instance->record(), loadbang))
       box.instance->send(0, loadbang, {});
+  // Files named on the command line replace what the patch loaded itself.
+  for (const BufferFile& b : options.loads) {
+    std::string why;
+    if (!load_buffer_file(b.buffer, b.file, &why)) {
+      *failure = unusable(b.text + ": " + why);
+      return false;
+    }
+  }
   graph.mark_chain_dirty();
   graph.build_chain();
   graph.set_profiling(options.profile);
@@ -283,6 +303,13 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
 
   if (!csv.close(failure)) return false;
   if (!sound.close(failure)) return false;
+  for (const BufferFile& b : options.saves) {
+    std::string why;
+    if (!save_buffer_file(b.buffer, b.file, &why)) {
+      *failure = unusable(b.text + ": " + why);
+      return false;
+    }
+  }
 
   if (options.profile) {
     const double audio = static_cast<double>(total_frames) / options.sample_rate;
