@@ -85,11 +85,13 @@ enum { ASSIST_INLET = 1, ASSIST_OUTLET = 2 };
 // ---- classes ------------------------------------------------------------------------------------
 
 // Creates the class and stores it in *class_variable. The class is known by the plug-in's
-// file name. The kinds list (argument kinds of the new method) ends with 0.
+// file name. The kinds list (argument kinds of the new method, e_argtype values) ends with 0.
+// The first kind is an int, not an int16_t: the variable arguments that follow it are read
+// with va_start, which needs a parameter of a type that promotion leaves alone.
 void setup(t_class** class_variable, method new_method, method free_method, int32_t record_size,
-           method menu_function, int16_t kind, ...);
+           method menu_function, int kind, ...);
 // Registers a handler for a selector; the kinds list ends with 0.
-void addmess(method handler, const char* selector, int16_t kind, ...);
+void addmess(method handler, const char* selector, int kind, ...);
 void addint(method handler);    // handler(record, int32_t)
 void addfloat(method handler);  // handler(record, double)
 void addbang(method handler);   // handler(record)

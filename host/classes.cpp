@@ -30,7 +30,7 @@ Registry& registry() {
   return *kept;
 }
 
-std::vector<int16_t> read_kinds(int16_t first, va_list args) {
+std::vector<int16_t> read_kinds(int first, va_list args) {
   std::vector<int16_t> kinds;
   for (int kind = first; kind != A_NOTHING; kind = va_arg(args, int)) {
     kinds.push_back(static_cast<int16_t>(kind));
@@ -153,7 +153,7 @@ std::vector<std::string> list_plugins() {
 using dphost::registry;
 
 void setup(t_class** class_variable, method new_method, method free_method, int32_t record_size,
-           method /*menu_function*/, int16_t kind, ...) {
+           method /*menu_function*/, int kind, ...) {
   auto& r = registry();
   if (r.registering.empty()) {
     error("setup: called outside a plug-in's main; ignored");
@@ -180,7 +180,7 @@ void setup(t_class** class_variable, method new_method, method free_method, int3
   r.classes[r.registering] = std::move(c);
 }
 
-void addmess(method handler, const char* selector, int16_t kind, ...) {
+void addmess(method handler, const char* selector, int kind, ...) {
   t_class* c = dphost::registering_class("addmess");
   if (!c || !selector) return;
   t_class::Handler h;

@@ -18,6 +18,15 @@ constexpr int max_perform_arguments = 1024;
 
 thread_local Graph* current = nullptr;
 
+// With DP_REALTIME_SANITIZE (clang's -fsanitize=realtime), a function marked DP_NONBLOCKING is a
+// real-time context: any allocation, lock or blocking call made in it, or in anything it calls,
+// stops the program with the call's stack.
+#ifdef DP_REALTIME_SANITIZE
+#define DP_NONBLOCKING [[clang::nonblocking]]
+#else
+#define DP_NONBLOCKING
+#endif
+
 // The host's own chain steps, run before an object to prepare its vectors.
 t_int* zero_vector(t_int* w) {
   std::memset(reinterpret_cast<float*>(w[1]), 0, sizeof(float) * static_cast<size_t>(w[2]));
@@ -44,6 +53,17 @@ t_int* sum_vectors(t_int* w) {  // w[1] out, w[2] n, w[3] count of inputs, w[4..
     for (t_int i = 0; i < n; ++i) out[i] += in[i];
   }
   return w + 4 + count;
+}
+
+// Runs chain entries in order; returns how many did not return the position after their
+// arguments.
+int run_routines(t_int* words, const Graph::ChainEntry* entries, size_t count) DP_NONBLOCKING {
+  int bad = 0;
+  for (size_t k = 0; k < count; ++k) {
+    t_int* w = words + entries[k].position;
+    if (entries[k].routine(w) != w + entries[k].count + 1) ++bad;
+  }
+  return bad;
 }
 
 }  // namespace
@@ -402,18 +422,16 @@ void Graph::run(int vectors) {
     in_vector_ = true;
     if (chain_ok_) {
       t_int* words = chain_words_.data();
-      for (const ChainEntry& entry : chain_entries_) {
-        t_int* w = words + entry.position;
-        t_int* returned;
-        if (profiling_ && entry.owner) {
+      if (!profiling_) {
+        bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
+      } else {
+        for (const ChainEntry& entry : chain_entries_) {
           const auto start = std::chrono::steady_clock::now();
-          returned = entry.routine(w);
-          perform_seconds_ +=
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        } else {
-          returned = entry.routine(w);
+          bad_returns_ += run_routines(words, &entry, 1);
+          if (entry.owner)
+            perform_seconds_ +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        if (returned != w + entry.count + 1) ++bad_returns_;
       }
     }
     in_vector_ = false;

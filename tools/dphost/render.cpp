@@ -116,9 +116,10 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
     const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
     pending->push_back({&send, box->instance, inlet, vector});
   }
-  // Sends due before the same vector keep their command-line order.
-  std::stable_sort(pending->begin(), pending->end(),
-                   [](const PendingSend& a, const PendingSend& b) { return a.vector < b.vector; });
+  // Sends due before the same vector keep their command-line order (their order in options).
+  std::sort(pending->begin(), pending->end(), [](const PendingSend& a, const PendingSend& b) {
+    return a.vector != b.vector ? a.vector < b.vector : a.send < b.send;
+  });
   return true;
 }
 
