@@ -44,4 +44,18 @@ inline int32_t truncate_int32(double v) {
   return v != v ? 0 : INT32_MIN;
 }
 
+// The whole part of r, r truncated toward zero, for every double: found in double arithmetic
+// so that loops using it vectorise. Adding and taking away 2^52 rounds the magnitude to the
+// nearest whole number, which is one too high where it rounded up; from 2^52 up every double is
+// whole. Wherever the 32-bit truncation is defined this equals it, zero included (+0 for
+// -1 < r <= 0). An infinity stays infinite and a NaN stays NaN.
+inline double whole_part(double r) {
+  constexpr double two_52 = 4503599627370496.0;
+  const double magnitude = r < 0.0 ? -r : r;
+  const double nearest = (magnitude + two_52) - two_52;
+  const double below = nearest > magnitude ? nearest - 1.0 : nearest;
+  const double whole = magnitude < two_52 ? below : magnitude;
+  return r < 0.0 ? 0.0 - whole : whole;
+}
+
 }  // namespace dp

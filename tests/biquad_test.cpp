@@ -107,6 +107,8 @@ TEST(Biquad, CoefficientsFromArgumentsListsAndNumbers) {
   h.send(b, 8, "float 0.25");
   h.send(b, 10, "int 7");
   EXPECT_EQ(coefficients(), (std::vector<double>{0.5, -3, double(1e30f), 0.25, 7}));
+  h.send(b, 0, "list 2 foo 4");  // a symbol element reads as 0
+  EXPECT_EQ(coefficients(), (std::vector<double>{2, 0, 4, 0.25, 7}));
 
   auto* none = h.create("dp.biquad~");
   Record* n = record_of(none);

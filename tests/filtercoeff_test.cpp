@@ -304,23 +304,26 @@ TEST(Filtercoeff, ResampRestartsTheCountdownAndNegativeIntervalsHold) {
 }
 
 // Whichever parameters have signals, each coefficient set equals the function's result for the
-// values current at that sample: the first form once per vector, the second form (for a q or
-// gain signal) at recomputations of the resampling regime. Signals outside the bounds are
-// bounded, and the bounded value is what the record keeps.
+// values current at that sample: the second form (for a q or gain signal) at recomputations of
+// the resampling regime, the first form once per vector and for the samples a resampling vector
+// carries before its first recomputation (interval 3 at vector size 6: samples 6 and 7). The
+// signals fall below their bounds at samples 0, 12 and 24, which every interval here samples;
+// the bounded value is used and kept in the record.
 TEST(Filtercoeff, SignalParametersMatchTheCoefficientFunction) {
-  const int samples = 24;
+  const int vector_size = 6;
+  const int samples = 36;
   std::vector<float> frequency, gain, q;
   for (int k = 0; k < samples; ++k) {
-    frequency.push_back(k == 5 ? -30.0f : 300.0f + 37.0f * static_cast<float>(k));
-    gain.push_back(k == 9 ? -1.0f : 0.5f + 0.125f * static_cast<float>(k));
-    q.push_back(k == 13 ? 0.0f : 0.4f + 0.05f * static_cast<float>(k));
+    frequency.push_back(k == 0 ? -30.0f : 300.0f + 37.0f * static_cast<float>(k));
+    gain.push_back(k == 12 ? -1.0f : 0.5f + 0.125f * static_cast<float>(k));
+    q.push_back(k == 24 ? -1.0f : 0.4f + 0.05f * static_cast<float>(k));
   }
   const std::vector<float> hires(samples, 1e-6f);  // a hi-res half on every connected pair
   const double rate = 44100;
   for (int type : {fc::peaknotch, fc::lowshelf, fc::gainbpass, fc::highpass}) {
     for (int subset = 1; subset < 8; ++subset) {
-      for (int interval : {0, 1, 2}) {
-        Harness h(rate, 6);
+      for (int interval : {0, 1, 2, 3}) {
+        Harness h(rate, vector_size);
         auto* f = h.create(std::string("dp.filtercoeff~ ") + type_names[type] + " " +
                            std::to_string(interval));
         const bool with_frequency = subset & 1, with_gain = subset & 2, with_q = subset & 4;
@@ -337,9 +340,14 @@ TEST(Filtercoeff, SignalParametersMatchTheCoefficientFunction) {
           h.signal(f, 5, hires);
         }
         h.run(samples);
+        const bool resampling = interval != 0;
         double cf = 1000, cg = 1, cq = 1;  // the record's parameters at creation
+        fc::Coefficients held{};
         for (int k = 0; k < samples; ++k) {
-          const bool recompute = interval == 0 ? k % 6 == 0 : k % (interval + 1) == 0;
+          const bool vector_start = k % vector_size == 0;
+          // A vector starts from the record's parameters, in the first form.
+          if (vector_start) held = fc::compute(type, cf, cg, cq, rate);
+          const bool recompute = resampling ? k % (interval + 1) == 0 : vector_start;
           if (recompute) {
             const auto joined = [&](const std::vector<float>& v) {
               return static_cast<double>(hires[k]) + v[k];
@@ -347,11 +355,11 @@ TEST(Filtercoeff, SignalParametersMatchTheCoefficientFunction) {
             if (with_frequency) cf = std::max(joined(frequency), 0.0);
             if (with_gain) cg = std::max(joined(gain), 0.0);
             if (with_q) cq = std::max(joined(q), 1e-09);
+            const fc::SignalParameters form =
+                resampling ? fc::SignalParameters{with_q, with_gain} : fc::SignalParameters{};
+            held = fc::compute(type, cf, cg, cq, rate, form);
           }
-          const fc::SignalParameters form =
-              interval == 0 ? fc::SignalParameters{} : fc::SignalParameters{with_q, with_gain};
-          const std::vector<float> want = outlet_values(fc::compute(type, cf, cg, cq, rate, form));
-          ASSERT_TRUE(same_bits(written_at(h, f, k), want))
+          ASSERT_TRUE(same_bits(written_at(h, f, k), outlet_values(held)))
               << type_names[type] << ", subset " << subset << ", interval " << interval
               << ", sample " << k;
         }
@@ -359,6 +367,57 @@ TEST(Filtercoeff, SignalParametersMatchTheCoefficientFunction) {
         EXPECT_EQ(r->frequency, cf);
         EXPECT_EQ(r->gain, cg);
         EXPECT_EQ(r->q, cq);
+      }
+    }
+  }
+}
+
+// Each computation's form, seen at a signal value where the two forms differ even in the
+// float32 halves of the pairs (the last-bit difference of a double mostly vanishes in the
+// rounding of the hi-res half): at vector size 4 and interval 2 the recomputations at samples 0,
+// 3 and 6 take the second form, samples 4 and 5 (before the second vector's first
+// recomputation) carry the first form of the value sampled at 3, and once per vector every
+// sample carries the first form.
+TEST(Filtercoeff, FormOfEachComputation) {
+  struct Case {
+    int type;
+    bool q_signal;  // otherwise a gain signal
+  };
+  const Case cases[] = {{fc::peaknotch, true},
+                        {fc::gainbpass, true},
+                        {fc::lowshelf, false},
+                        {fc::highshelf, true},
+                        {fc::highshelf, false}};
+  const double rate = 44100;
+  const double fixed_gain = double(1.5f), fixed_q = double(0.7f);  // as the float messages give
+  for (const Case& c : cases) {
+    const auto design = [&](double value, fc::SignalParameters form) {
+      return outlet_values(fc::compute(c.type, 1000, c.q_signal ? fixed_gain : value,
+                                       c.q_signal ? value : fixed_q, rate, form));
+    };
+    const fc::SignalParameters second_form{c.q_signal, !c.q_signal};
+    float value = 0;
+    for (int i = 0; i < 4000 && value == 0; ++i) {
+      const float candidate = 0.5f + 0.001f * static_cast<float>(i);
+      if (!same_bits(design(candidate, {}), design(candidate, second_form))) value = candidate;
+    }
+    ASSERT_NE(value, 0.0f) << type_names[c.type];
+    const std::vector<float> first = design(value, {}), second = design(value, second_form);
+    for (int interval : {2, 0}) {
+      Harness h(rate, 4);
+      auto* f = h.create(std::string("dp.filtercoeff~ ") + type_names[c.type] + " " +
+                         std::to_string(interval));
+      h.send(f, 2, "float 1.5");
+      h.send(f, 4, "float 0.7");
+      h.constant(f, c.q_signal ? 4 : 2, value);
+      h.run(8);
+      const std::string what = std::string(type_names[c.type]) +
+                               (c.q_signal ? ", q signal" : ", gain signal") + ", interval " +
+                               std::to_string(interval);
+      for (size_t k = 0; k < 8; ++k) {
+        const bool second_expected = interval != 0 && (k < 4 || k >= 6);
+        EXPECT_TRUE(same_bits(written_at(h, f, k), second_expected ? second : first))
+            << what << ", sample " << k;
       }
     }
   }

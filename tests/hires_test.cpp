@@ -202,4 +202,33 @@ TEST(Hires, TruncateInt32) {
   }
 }
 
+TEST(Hires, WholePartTruncatesEveryDouble) {
+  const double two_52 = 4503599627370496.0;
+  const struct {
+    const char* what;
+    double value;
+    double whole;  // compared as bits: the sign of a zero counts
+  } cases[] = {
+      {"2.5", 2.5, 2.0},
+      {"-2.5", -2.5, -2.0},
+      {"0.9 toward zero", 0.9, 0.0},
+      {"-0.5 gives +0, as the 32-bit truncation does", -0.5, 0.0},
+      {"-0 gives +0", -0.0, 0.0},
+      {"just below 1", 0.9999999999999999, 0.0},
+      {"3", 3.0, 3.0},
+      {"3e9 + 0.25, beyond int32", 3e9 + 0.25, 3e9},
+      {"-3e9 - 0.25", -3e9 - 0.25, -3e9},
+      {"2^52 - 0.5", two_52 - 0.5, two_52 - 1.0},
+      {"2^52 + 1 is whole", two_52 + 1.0, two_52 + 1.0},
+      {"1e300", 1e300, 1e300},
+      {"infinity", inf, inf},
+      {"-infinity", -inf, -inf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(bits(dp::whole_part(c.value)), bits(c.whole));
+  }
+  EXPECT_TRUE(std::isnan(dp::whole_part(nan)));
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include "play.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -70,6 +72,29 @@ TEST(Play, WeightsAreFloat32WithTheSeventhDigitConstant) {
   EXPECT_EQ(bits(half.q1), bits(0.5625f));
   EXPECT_EQ(bits(half.q2), bits(0.5625f));
   EXPECT_LT(static_cast<double>(half.q0) + half.q1 + half.q2 + half.q3, 1.0);
+  // Exact bits where a rounding left out (g or h kept in double), a float32 constant or -1/6
+  // would change one of the weights: the fraction is stored as float32, each of u, v, w, g and
+  // h is rounded, and each weight is rounded once from its bracketed double products.
+  struct Golden {
+    float d;
+    uint32_t q0, q1, q2, q3;
+  };
+  const std::vector<Golden> golden = {
+      {0.001f, 0xb9ae802a, 0x3f7fdf2b, 0x3a832332, 0xb92ec336},
+      {0.002f, 0xba2e3d21, 0x3f7fbe34, 0x3b0333ec, 0xb9aec314},
+      {0.014f, 0xbb95b899, 0x3f7e287e, 0x3c66f58c, 0xbb18e32d},
+      {0.018f, 0xbbbf54db, 0x3f7d9d22, 0x3c94c25b, 0xbb448b59},
+      {0.25f, 0xbd600003, 0x3f520000, 0x3e8c0000, 0xbd200002},
+      {0.7f, 0xbd3a5e38, 0x3ea9ba5f, 0x3f460419, 0xbd73b64a},
+      {0.999f, 0xb92ec2a1, 0x3a8322c2, 0x3f7fdf2a, 0xb9ae7f97},
+  };
+  for (const Golden& g : golden) {
+    const Weights q = weights_for(g.d);
+    EXPECT_EQ(bits(q.q0), g.q0) << g.d;
+    EXPECT_EQ(bits(q.q1), g.q1) << g.d;
+    EXPECT_EQ(bits(q.q2), g.q2) << g.d;
+    EXPECT_EQ(bits(q.q3), g.q3) << g.d;
+  }
   // Elsewhere they are the Lagrange cubic on -1, 0, 1, 2, to within the float32 roundings of
   // the factors and the 3e-8 by which the constant misses -1/6.
   for (float d : {0.1f, 0.25f, 0.7f, 0.999f}) {
@@ -127,6 +152,25 @@ TEST(Play, RangeTestSilencesWholeVectorsOnTheSecondToLastSample) {
   EXPECT_EQ(slice(out, 20, 4), std::vector<float>(4, 0.0f));
   EXPECT_EQ(slice(out, 24, 2), std::vector<float>(2, 0.0f)) << "previous test sample was -3";
   EXPECT_EQ(b->b_inuse.load(), 0);
+}
+
+TEST(Play, MillisecondsBecomeFramesAtTheBuffersFloat32Rate) {
+  // 44.1 samples per ms is 44.09999847 in float32: 1000 ms is frame position 44099.998, not
+  // 44100, so the window starts at frame 44099 and the output is not frame 44101 exactly.
+  Harness h(44100, 4);
+  auto* box = h.create("buffer~ pl_rate 0 1");
+  h.send(box, 0, "sizeinsamps 44200");
+  t_buffer* b = dphost::find_host_buffer("pl_rate");
+  ASSERT_EQ(bits(b->b_msr), bits(44.1f));
+  b->b_samples[44101] = 1.0f;
+  auto* x = h.create("dp.play~ pl_rate");
+  h.signal(x, 0, {1000, 1000, 1000, 1000});
+  h.run(4);
+  const double pos = 1000.0 * static_cast<double>(44.1f);
+  ASSERT_EQ(static_cast<int>(pos), 44099);
+  const float expected = cubic_at(b, pos, 44099, 44100, 44101, 44102);
+  EXPECT_NE(expected, 1.0f);
+  EXPECT_EQ(h.output(x, 0), std::vector<float>(4, expected));
 }
 
 TEST(Play, WindowsPastTheLastFrameReadTheLastFrame) {
@@ -280,6 +324,100 @@ TEST(Play, FloatSetsTheTimeTheNextRangeTestStartsFrom) {
         c.second_vector_plays ? std::vector<float>{7, 8, 9, 10} : std::vector<float>(4, 0.0f);
     EXPECT_EQ(slice(h.output(x, 0), 4, 4), expected);
   }
+}
+
+TEST(Play, BufferResizedBetweenVectorsIsReadAtItsNewSize) {
+  Harness h(44100, 4);
+  make_buffer(h, "pl_resize", 100, 1);
+  auto* box = h.graph().instances().back().get();
+  auto* x = h.create("dp.play~ pl_resize");
+  // Only the third sample of each vector is tested; the others reach past the new end.
+  h.signal(x, 0, {90, 90, 3, 90, 90, 90, 3, 90});
+  h.run(4);
+  EXPECT_EQ(slice(h.output(x, 0), 0, 4), (std::vector<float>{92, 92, 5, 92}));
+  h.send(box, 0, "sizeinsamps 10");  // no chain rebuild: the next vector reads the view anew
+  h.run(4);
+  EXPECT_EQ(slice(h.output(x, 0), 4, 4), (std::vector<float>{10, 10, 5, 10}));
+}
+
+// Stands in for a buffer~ of 2^31 - 1 frames: its memory is reserved, not committed, so only
+// the pages that are touched cost anything.
+class HugeBuffer {
+ public:
+  static constexpr int32_t kFrames = INT32_MAX;
+  HugeBuffer() {
+    const size_t bytes = sizeof(float) * static_cast<size_t>(kFrames);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return;
+    samples_ = static_cast<float*>(memory);
+    view.b_valid = 1;
+    view.b_samples = samples_;
+    view.b_frames = kFrames;
+    view.b_nchans = 1;
+    view.b_msr = 1.0f;
+  }
+  ~HugeBuffer() {
+    if (samples_) munmap(samples_, sizeof(float) * static_cast<size_t>(kFrames));
+  }
+  bool ok() const { return samples_ != nullptr; }
+  t_buffer view{};
+
+ private:
+  float* samples_ = nullptr;
+};
+
+TEST(Play, WindowAtTheLastFrameOfTheLargestBuffer) {
+  HugeBuffer huge;
+  if (!huge.ok()) GTEST_SKIP() << "no address space for 2^31 - 1 frames";
+  huge.view.b_samples[HugeBuffer::kFrames - 1] = 5.0f;
+  t_symbol* name = gensym("pl_huge");
+  name->s_thing = &huge.view.b_obj;
+  dp::play::Record x{};
+  x.buffer_name = name;
+  x.buffer = &huge.view;
+  x.channel_count = 1;
+  // The tested sample is 0 ms; the infinite ones are held to the last frame, whose window's
+  // frames I + 1 to I + 3 lie past the end of the array and past the int32 range.
+  float time[4] = {kInf, kInf, 0, kInf}, hires[4] = {0, 0, 0, 0}, out[4] = {9, 9, 9, 9};
+  t_int w[] = {0,
+               reinterpret_cast<t_int>(time),
+               reinterpret_cast<t_int>(hires),
+               reinterpret_cast<t_int>(out),
+               reinterpret_cast<t_int>(&x),
+               4};
+  EXPECT_EQ(dp::play::perform_one_outlet(w), w + 6);
+  name->s_thing = nullptr;
+  EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{5, 5, 0, 5}));
+  EXPECT_EQ(huge.view.b_inuse.load(), 0);
+}
+
+TEST(Play, StaleReferenceIsNeverRead) {
+  // The buffer was freed since the last lookup: its name no longer names it, so the routine
+  // writes zeros, touches nothing of it and keeps the previous test sample.
+  t_buffer freed{};
+  freed.b_valid = 1;
+  freed.b_frames = 100;
+  freed.b_nchans = 1;
+  freed.b_msr = 1.0f;
+  dp::play::Record x{};
+  x.buffer_name = gensym("pl_freed");
+  x.buffer = &freed;
+  x.previous_time = 3.0f;
+  x.channel_count = 2;
+  float time[2] = {5, 5}, hires[2] = {0, 0}, left[2] = {9, 9}, right[2] = {9, 9};
+  t_int w[] = {0,
+               reinterpret_cast<t_int>(time),
+               reinterpret_cast<t_int>(hires),
+               reinterpret_cast<t_int>(left),
+               reinterpret_cast<t_int>(right),
+               reinterpret_cast<t_int>(&x),
+               2};
+  EXPECT_EQ(dp::play::perform_two_outlets(w), w + 7);
+  EXPECT_EQ(std::vector<float>(left, left + 2), std::vector<float>(2, 0.0f));
+  EXPECT_EQ(std::vector<float>(right, right + 2), std::vector<float>(2, 0.0f));
+  EXPECT_EQ(freed.b_inuse.load(), 0);
+  EXPECT_EQ(x.previous_time, 3.0f);
 }
 
 TEST(Play, OneSampleVectorsTestTheirOnlySample) {

@@ -222,6 +222,45 @@ TEST(Quantize, ThresholdBoundInTheScalarVariant) {
   }
 }
 
+// The quantum signal is a pair like the input: both halves join before the threshold test and
+// the division. Taken from the plain half alone, each row would come out otherwise (50331648
+// twice, then one quantum of 4e-17).
+TEST(Quantize, TheQuantumsHiResHalfCounts) {
+  struct Row {
+    const char* name;
+    Pair input;
+    Pair quantum;
+    Want want;
+  };
+  // 16777217, which a float32 cannot carry.
+  const Pair q16777217{16777216.0f, 1.0f};
+  const Row rows[] = {
+      {"3 x 16777217 by 16777217", split_pair(3 * 16777217.0), q16777217, value(3 * 16777217.0)},
+      {"3 x 16777217 - 1 by 16777217", split_pair(3 * 16777217.0 - 1), q16777217,
+       value(2 * 16777217.0)},
+      // The halves join to about 5e-18, below the threshold: the sample passes.
+      {"a quantum pair below the threshold", {6e-17f, 0}, {4e-17f, -3.5e-17f}, kPass},
+  };
+  for (bool in_place : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (in_place ? ", in place" : ", separate vectors"));
+      Harness h(44100, 4);
+      h.set_in_place(in_place);
+      auto* object = h.create("dp.quantize~ 1");
+      ASSERT_NE(object, nullptr);
+      h.constant(object, 0, row.input.plain);
+      h.constant(object, 1, row.input.hires);
+      h.constant(object, 2, row.quantum.plain);
+      h.constant(object, 3, row.quantum.hires);
+      h.run(8);
+      ASSERT_EQ(h.output(object, 0).size(), 8u);
+      for (size_t i = 0; i < 8; ++i) {
+        expect_sample(h.output(object, 0)[i], h.output(object, 1)[i], row.input, row.want, i);
+      }
+    }
+  }
+}
+
 TEST(Quantize, ConnectionRule) {
   {
     SCOPED_TRACE("nothing connected: the zero quantum pair, cut, is 0");

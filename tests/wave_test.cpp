@@ -165,6 +165,51 @@ TEST(Wave, BufferChangesAreSeenAtTheNextVector) {
   EXPECT_EQ(b->b_inuse.load(), 0);
 }
 
+TEST(Wave, TimesBecomeFramesAtTheBuffersFloat32Rate) {
+  // 44.1 samples per ms is 44.09999847 in float32: the table from 1000 ms to 2000 ms starts at
+  // frame 44099 and has 44099 frames, where 44.1 would give 44100 for both.
+  Harness h(44100, 2);
+  auto* box = h.create("buffer~ wv_rate 0 1");
+  h.send(box, 0, "sizeinsamps 100000");
+  t_buffer* b = dphost::find_host_buffer("wv_rate");
+  ASSERT_EQ(bits(b->b_msr), bits(44.1f));
+  for (int e = 0; e < 100000; ++e) b->b_samples[e] = static_cast<float>(e + 1);
+  auto* x = h.create("dp.wave~ wv_rate 1000 2000");
+  h.signal(x, 0, {0, 0.5f});
+  h.run(2);
+  // Position 0.5 is x = 22049.5: half way from table frame 22049 to 22050.
+  EXPECT_EQ(h.output(x, 0), (std::vector<float>{44100, 66149.5f}));
+}
+
+TEST(Wave, StaleReferenceIsNeverRead) {
+  // The buffer was freed since the last lookup: its name no longer names it, so the routine
+  // writes zeros and touches nothing of it, its table included.
+  t_buffer freed{};
+  freed.b_valid = 1;
+  freed.b_frames = 100;
+  freed.b_nchans = 1;
+  freed.b_msr = 1.0f;
+  dp::wave::Record x{};
+  x.buffer_name = gensym("wv_freed");
+  x.buffer = &freed;
+  x.table_length = 100;
+  x.seen_frame_count = 100;
+  x.channel_count = 1;
+  float position[2] = {0.5f, 0.5f}, hires[2] = {0, 0}, out[2] = {9, 9};
+  float start[2] = {0, 0}, end[2] = {0, 0};
+  t_int w[] = {0,
+               reinterpret_cast<t_int>(position),
+               reinterpret_cast<t_int>(hires),
+               reinterpret_cast<t_int>(out),
+               reinterpret_cast<t_int>(&x),
+               reinterpret_cast<t_int>(start),
+               reinterpret_cast<t_int>(end),
+               2};
+  EXPECT_EQ(dp::wave::perform_one_outlet(w), w + 8);
+  EXPECT_EQ(std::vector<float>(out, out + 2), std::vector<float>(2, 0.0f));
+  EXPECT_EQ(freed.b_inuse.load(), 0);
+}
+
 TEST(Wave, StartAndEndSignalsUseTheirFirstSampleOnly) {
   Harness h(44100, 4);
   make_buffer(h, "wv_signals", 200, 1);

@@ -183,6 +183,59 @@ struct PairRow {
   double output;
 };
 
+// "If v < 0, add the modulo" is a strict test: a v of -0 stays -0 (plain -0, hi-res +0) instead
+// of becoming the modulo. -0 comes from a -0 input (the pair (-0, -0) joins to -0, and so does
+// the number) or from +0 times a negative modulo.
+TEST(Wrap, NegativeZeroStays) {
+  const std::vector<PairRow> rows = {
+      {"-0 by 1", 0, 1, {-0.0f, -0.0f}, -0.0},
+      {"-0 by 2, fold", 1, 2, {-0.0f, -0.0f}, -0.0},
+      {"2 by -1", 0, -1, {2, 0}, -0.0},
+      {"2 by -1, fold (even)", 1, -1, {2, 0}, -0.0},
+  };
+  for (const PairRow& row : rows) {
+    for (ModuloFrom m : {ModuloFrom::kArgument, ModuloFrom::kSignal}) {
+      for (InputFrom i : {InputFrom::kSignal, InputFrom::kNumber}) {
+        const WrapSetup s{row.mode, row.modulo, m, row.input, i, false};
+        SCOPED_TRACE(std::string(row.name) + ": " + trace(s));
+        expect_all(run_wrap(s), row.output);
+      }
+    }
+  }
+}
+
+// The modulo signal is a pair like the input: 16777217, which a float32 cannot carry, comes as
+// (16777216, 1). Taken from the plain half alone, the modulo would give other outputs (2,
+// 16777215 and 1).
+TEST(Wrap, TheModulosHiResHalfCounts) {
+  struct Row {
+    const char* name;
+    int mode;
+    Pair input;
+    double output;
+  };
+  const Row rows[] = {
+      {"2 x 16777217", 0, {33554432.0f, 2.0f}, 0.0},
+      {"16777217, fold (odd)", 1, {16777216.0f, 1.0f}, 16777217.0},
+      {"-16777217, fold (odd)", 1, {-16777216.0f, -1.0f}, 16777217.0},
+  };
+  for (const Row& row : rows) {
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (in_place ? ", in place" : ", separate vectors"));
+      Harness h(44100, 4);
+      h.set_in_place(in_place);
+      auto* object = h.create("dp.wrap~ 1 " + std::to_string(row.mode));
+      ASSERT_NE(object, nullptr);
+      h.constant(object, 0, row.input.plain);
+      h.constant(object, 1, row.input.hires);
+      h.constant(object, 2, 16777216.0f);
+      h.constant(object, 3, 1.0f);
+      h.run(8);
+      expect_all({h.output(object, 0), h.output(object, 1)}, row.output);
+    }
+  }
+}
+
 // Quotients whose truncation does not fit a 32-bit integer still wrap: the whole part is taken
 // exactly (all these moduli have exact reciprocals). Inputs that a float32 cannot carry come as
 // pairs.
@@ -312,8 +365,12 @@ TEST(Wrap, NumberInputAndModuloGiveOneValue) {
     EXPECT_EQ(bits(plain[i]), bits(plain[0])) << i;
     EXPECT_EQ(bits(hires[i]), bits(hires[0])) << i;
   }
-  // 10.1f wrapped by 3, within a few units of the double's last place: x * (1 / 3) rounds.
-  EXPECT_NEAR(h.joined(object, 0)[0], static_cast<double>(10.1f) - 9.0, 1e-14);
+  // 10.1f wrapped by 3 through the product with the reciprocal, step by step: r = x * (1 / 3),
+  // k = 3, f = r - 3, v = f * 3 (here the rounding of 1 / 3 cancels: v is 10.1f - 9 exactly).
+  const double r = static_cast<double>(10.1f) * (1.0 / 3.0);
+  const Pair want = split_pair((r - 3.0) * 3.0);
+  EXPECT_EQ(bits(plain[0]), bits(want.plain));
+  EXPECT_EQ(bits(hires[0]), bits(want.hires));
 }
 
 TEST(Wrap, CreationArguments) {

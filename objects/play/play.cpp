@@ -34,11 +34,13 @@ void play_vector(const float* time, const float* time_hires, float* const* out, 
     if (t > 0.0) pos = t < last ? t : last;
     const int32_t frame = static_cast<int32_t>(pos);  // 0 <= pos <= frames - 1 < 2^31
     const Weights q = weights_for(static_cast<float>(pos - frame));
-    // The window is frames I to I + 3; past the last frame the last frame stands in.
-    const float* p0 = samples + frame * int64_t{Channels};
-    const float* p1 = samples + std::min<int64_t>(frame + 1, last_frame) * Channels;
-    const float* p2 = samples + std::min<int64_t>(frame + 2, last_frame) * Channels;
-    const float* p3 = samples + std::min<int64_t>(frame + 3, last_frame) * Channels;
+    // The window is frames I to I + 3; past the last frame the last frame stands in. In 64
+    // bits: I + 3 leaves int32 on a buffer of nearly 2^31 frames.
+    const int64_t first = frame;
+    const float* p0 = samples + first * Channels;
+    const float* p1 = samples + std::min<int64_t>(first + 1, last_frame) * Channels;
+    const float* p2 = samples + std::min<int64_t>(first + 2, last_frame) * Channels;
+    const float* p3 = samples + std::min<int64_t>(first + 3, last_frame) * Channels;
     if constexpr (Channels == 1) {
       out[0][i] = static_cast<float>(cubic(q, p0, p1, p2, p3, 0));
       for (int j = 1; j < Outlets; ++j) out[j][i] = 0.0f;

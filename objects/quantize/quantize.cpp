@@ -13,19 +13,6 @@ inline bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThr
 // the sample passes through.
 inline bool quotient_in_range(double r) { return (r < kRangeBound) & (r > kLowerRangeBound); }
 
-// The whole part of r (r truncated toward zero), found in double arithmetic so that the loops
-// vectorise: adding and taking away 2^52 rounds the magnitude to the nearest whole number,
-// which is one too high where it rounded up; from 2^52 up every double is whole. Wherever the
-// 32-bit truncation is defined this equals it, the zero included (+0 for -1 < r <= 0).
-inline double whole_part(double r) {
-  constexpr double two_52 = 4503599627370496.0;
-  const double magnitude = r < 0.0 ? -r : r;
-  const double nearest = (magnitude + two_52) - two_52;
-  const double below = nearest > magnitude ? nearest - 1.0 : nearest;
-  const double whole = magnitude < two_52 ? below : magnitude;
-  return r < 0.0 ? 0.0 - whole : whole;
-}
-
 // Writes sample i: the whole part of r times q, split into a pair; or, when pass is set, the
 // input halves copied as they are (no join and split, so a pair whose halves lie far apart
 // keeps both).

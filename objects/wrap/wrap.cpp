@@ -6,23 +6,8 @@
 namespace dp::wrap {
 namespace {
 
-// The whole part of r (r truncated toward zero), exact for every double, so that a quotient
-// beyond the 32-bit range still wraps into the modulo's range instead of landing far outside
-// it. Found in double arithmetic so that the loops vectorise: adding and taking away 2^52 rounds
-// the magnitude to the nearest whole number, which is one too high where it rounded up; from
-// 2^52 up every double is whole. Wherever the 32-bit truncation is defined this equals it, the
-// zero included (+0 for -1 < r <= 0, so f keeps the sign of r). An infinity stays infinite and
-// a NaN stays NaN; their remainder is NaN.
-inline double whole_part(double r) {
-  constexpr double two_52 = 4503599627370496.0;
-  const double magnitude = r < 0.0 ? -r : r;
-  const double nearest = (magnitude + two_52) - two_52;
-  const double below = nearest > magnitude ? nearest - 1.0 : nearest;
-  const double whole = magnitude < two_52 ? below : magnitude;
-  return r < 0.0 ? 0.0 - whole : whole;
-}
-
-// One sample: r is the quotient input / modulo, m the modulo; the result before the split.
+// One sample: r is the quotient input / modulo, m the modulo; the result before the split. The
+// whole part is exact beyond the 32-bit range too, so such quotients still wrap into range.
 template <bool Fold>
 inline double wrap_value(double r, double m) {
   const double k = whole_part(r);
