@@ -160,6 +160,19 @@ TEST(Count, RebuildsKeepTheCountUnlessAutoresetIsOn) {
   }
 }
 
+// The message only sets the flag: a stopped counter in a running chain stays stopped until the
+// chain is built again.
+TEST(Count, AutoresetTakesEffectAtTheNextChainBuild) {
+  Harness h(44100, 4);
+  auto* counter = h.create("dp.count~ 2");
+  h.run(4);
+  h.send(counter, 0, "autoreset 1");
+  h.run(4);
+  h.rebuild();
+  h.run(4);
+  expect_pairs(h, counter, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 4, 5});
+}
+
 TEST(Count, AutoresetOffAgainStopsRestarting) {
   Harness h(44100, 4);
   auto* counter = h.create("dp.count~ 0 0 1");

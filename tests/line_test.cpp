@@ -273,6 +273,20 @@ TEST(Line, BadFirstPairIsReportedAndTheRestStaysQueued) {
   }
 }
 
+// A negative first time is a jump, without a bang; the queued pair waits for a later ramp's end.
+TEST(Line, NegativeFirstTimeJumpsAndTheRestWaits) {
+  Harness h(kRate, 4);
+  auto* line = h.create("dp.line~");
+  h.send(line, 0, "list 5 -1 7 0");
+  h.run(4);
+  EXPECT_EQ(bangs(h, line), 0);
+  h.send_float(line, 1, 0.0);
+  h.send_float(line, 0, 6.0);
+  h.run(4);
+  expect_pairs(h, line, {5, 5, 5, 5, 5, 6, 7, 7});
+  EXPECT_EQ(bangs(h, line), 1);
+}
+
 TEST(Line, NonNumbersInLaterPairsCountAsZero) {
   Harness h(kRate, 8);
   auto* line = h.create("dp.line~ 5");
@@ -282,21 +296,38 @@ TEST(Line, NonNumbersInLaterPairsCountAsZero) {
   EXPECT_TRUE(h.console_since_start().empty());
 }
 
-TEST(Line, ListsWithoutAPair) {
-  Harness h(kRate, 4);
-  auto* line = h.create("dp.line~ 2");
-  h.send(line, 0, "list");  // nothing to do
-  h.run(4);
-  h.send(line, 0, "list 5");  // a lone number is a destination: no time waiting, a jump
-  h.run(4);
-  h.send_float(line, 1, 0.0);
-  h.send(line, 0, "list 7");  // with a time waiting, a ramp
-  h.run(4);
-  h.send(line, 0, "list bar");
-  h.run(4);
-  expect_pairs(h, line, {2, 2, 2, 2, 5, 5, 5, 5, 5, 7, 7, 7, 7, 7, 7, 7});
-  EXPECT_EQ(h.console_since_start(), std::vector<std::string>{"line~: bad arguments"});
-  EXPECT_EQ(bangs(h, line), 1);
+// Every list replaces the queue. From 2 toward 3 over 44 samples with 9 queued, a list arrives
+// after the first vector: a single pair starts at once and empties the queue; a list without a
+// pair (a lone element is an odd last element, dropped) is reported, starts nothing and empties
+// the queue too, so the running ramp ends at 3 and 9 never comes.
+TEST(Line, EveryListReplacesTheQueueAndAListWithoutAPairStartsNothing) {
+  struct Case {
+    const char* list;
+    bool reported;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"list 4 0", false}, {"list", true}, {"list 5", true}, {"list bar", true}}) {
+    SCOPED_TRACE(c.list);
+    Harness h(kRate, 4);
+    auto* line = h.create("dp.line~ 2");
+    h.send(line, 0, "list 3 1 9 0");
+    h.run(4);
+    h.send(line, 0, c.list);
+    h.run(60);
+    const std::vector<double> first = ramp(2.0, 3.0, 1.0);
+    std::vector<double> expected(first.begin(), first.begin() + 4);
+    if (c.reported) {
+      append(expected, {first.begin() + 4, first.end()});
+      append(expected, 3.0, 64 - 44);
+    } else {
+      append(expected, {first[4]});  // a one-sample ramp from where the value stands
+      append(expected, 4.0, 64 - 5);
+    }
+    expect_pairs(h, line, expected);
+    EXPECT_EQ(h.console_since_start(), c.reported ? std::vector<std::string>{"line~: bad arguments"}
+                                                  : std::vector<std::string>{});
+    EXPECT_EQ(bangs(h, line), 1);
+  }
 }
 
 // A number into inlet 0 leaves the queue alone: after a jump the queued pair still waits and

@@ -13,6 +13,7 @@ struct Segment {
   double destination;
   double time_ms;
 };
+static_assert(sizeof(Segment) == 16, "the queue is taken and given back as 16 bytes a pair");
 
 // A list holds at most this many elements that count: 65 pairs, the first started at once and
 // up to 64 queued.

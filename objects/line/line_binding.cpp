@@ -83,15 +83,11 @@ static double number_or_zero(const t_atom& atom) {
 // element past the 130th are ignored.
 static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   if (argc < 2) {
-    // No pair at all: a lone number is a destination, as if sent on its own; an empty list
-    // changes nothing.
-    if (argc == 1) {
-      if (is_number(argv[0])) {
-        line_float(x, number_or_zero(argv[0]));
-      } else {
-        error("line~: bad arguments");
-      }
-    }
+    // No pair at all: a lone element is an odd last element and is dropped, so the first pair
+    // lacks its time, which is reported as any first time that is not a number. Like every
+    // list this one replaces the queue, here with nothing.
+    error("line~: bad arguments");
+    x->segments_left = 0;
     return;
   }
   long elements = argc - argc % 2;
