@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "binary_operators.h"
 #include "div.h"
 #include "minus.h"
@@ -18,6 +19,9 @@
 #include "times.h"
 
 namespace {
+
+using dp::bench::report;
+using dp::bench::run;
 
 constexpr int vector_sizes[] = {64, 512};
 
@@ -38,13 +42,6 @@ struct Vectors {
   std::vector<float> a_plain, a_hires, b_plain, b_hires, out_plain, out_hires;
 };
 
-void report(benchmark::State& state, int n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(n),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void signal_variant(benchmark::State& state, t_perfroutine routine, bool in_place) {
   const int n = static_cast<int>(state.range(0));
   Vectors v(n);
@@ -60,11 +57,7 @@ void signal_variant(benchmark::State& state, t_perfroutine routine, bool in_plac
                reinterpret_cast<t_int>(out_plain),
                reinterpret_cast<t_int>(out_hires),
                n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(routine(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, routine, w, n);
 }
 
 void scalar_variant(benchmark::State& state, t_perfroutine routine) {
@@ -79,11 +72,7 @@ void scalar_variant(benchmark::State& state, t_perfroutine routine) {
                reinterpret_cast<t_int>(v.out_plain.data()),
                reinterpret_cast<t_int>(v.out_hires.data()),
                n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(routine(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, routine, w, n);
 }
 
 // ---- reference loops ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "buffers.h"
 #include "hires.h"
 #include "index.h"
@@ -19,6 +20,8 @@
 #include "wave.h"
 
 namespace {
+
+using dp::bench::run;
 
 constexpr int kFrames = 44100;
 
@@ -41,13 +44,6 @@ t_buffer* buffer_of(int channels) {
 }
 
 t_symbol* name_of(int channels) { return gensym(("bench_" + std::to_string(channels)).c_str()); }
-
-void report(benchmark::State& state, int n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
-}
 
 // A hi-res pair of vectors holding i * step, wrapped into [0, limit).
 struct Ramp {
@@ -80,11 +76,7 @@ void BM_index(benchmark::State& state) {
                           reinterpret_cast<t_int>(frames.hires.data()),
                           reinterpret_cast<t_int>(out.data()),
                           n};
-  for (auto _ : state) {
-    dp::index::perform_signal(w.data());
-    benchmark::DoNotOptimize(out.data());
-  }
-  report(state, n);
+  run(state, dp::index::perform_signal, w.data(), n);
 }
 
 void BM_play(benchmark::State& state) {
@@ -103,11 +95,7 @@ void BM_play(benchmark::State& state) {
   for (auto& o : outs) w.push_back(reinterpret_cast<t_int>(o.data()));
   w.push_back(reinterpret_cast<t_int>(&x));
   w.push_back(n);
-  for (auto _ : state) {
-    play_routines[channels](w.data());
-    benchmark::DoNotOptimize(outs[0].data());
-  }
-  report(state, n);
+  run(state, play_routines[channels], w.data(), n);
 }
 
 void BM_wave(benchmark::State& state) {
@@ -130,11 +118,7 @@ void BM_wave(benchmark::State& state) {
   w.push_back(reinterpret_cast<t_int>(start.data()));
   w.push_back(reinterpret_cast<t_int>(end.data()));
   w.push_back(n);
-  for (auto _ : state) {
-    wave_routines[channels](w.data());
-    benchmark::DoNotOptimize(outs[0].data());
-  }
-  report(state, n);
+  run(state, wave_routines[channels], w.data(), n);
 }
 
 // The signal-index routine, which finds its buffer by name every vector.
@@ -154,11 +138,7 @@ void BM_poke(benchmark::State& state) {
                           reinterpret_cast<t_int>(frames.plain.data()),
                           reinterpret_cast<t_int>(frames.hires.data()),
                           n};
-  for (auto _ : state) {
-    dp::poke::perform_signal_index(w.data());
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::poke::perform_signal_index, w.data(), n);
 }
 
 void arguments(benchmark::internal::Benchmark* b) {

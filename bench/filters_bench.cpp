@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "biquad.h"
 #include "filter_coefficients.h"
 #include "filtercoeff.h"
@@ -15,16 +16,11 @@
 
 namespace {
 
+using dp::bench::run;
+
 namespace fc = dp::filter_coefficients;
 
 constexpr int vector_sizes[] = {64, 512};
-
-void report(benchmark::State& state, int n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 std::vector<float> vector_of(int n, float value) { return std::vector<float>(n, value); }
 
@@ -66,11 +62,7 @@ void BiquadFixed(benchmark::State& state) {
                word(v.out_hires.data()),
                word(&v.record),
                static_cast<t_int>(n)};
-  for (auto _ : state) {
-    dp::biquad::perform_fixed(w);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::biquad::perform_fixed, w, n);
 }
 
 void BiquadSignalCoefficients(benchmark::State& state, int connected) {
@@ -88,11 +80,7 @@ void BiquadSignalCoefficients(benchmark::State& state, int connected) {
     w[7 + 2 * j] = word(v.coefficient_plain[j].data());
     w[8 + 2 * j] = word(v.coefficient_hires[j].data());
   }
-  for (auto _ : state) {
-    dp::biquad::perform_signal_coefficients(w);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::biquad::perform_signal_coefficients, w, n);
 }
 
 struct FiltercoeffVectors {
@@ -118,11 +106,7 @@ void FiltercoeffFixed(benchmark::State& state) {
   for (int j = 0; j < 10; ++j) w[1 + j] = word(v.outlets[j].data());
   w[11] = word(&v.record);
   w[12] = static_cast<t_int>(n);
-  for (auto _ : state) {
-    dp::filtercoeff::perform_fixed(w);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::filtercoeff::perform_fixed, w, n);
 }
 
 void FiltercoeffSignalFrequency(benchmark::State& state, int32_t interval) {
@@ -135,11 +119,7 @@ void FiltercoeffSignalFrequency(benchmark::State& state, int32_t interval) {
   for (int j = 0; j < 10; ++j) w[7 + j] = word(v.outlets[j].data());
   w[17] = word(&v.record);
   w[18] = static_cast<t_int>(n);
-  for (auto _ : state) {
-    dp::filtercoeff::perform_signal_parameters(w);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::filtercoeff::perform_signal_parameters, w, n);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

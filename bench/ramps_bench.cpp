@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_support.h"
 #include "count.h"
 #include "hires.h"
 #include "line.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-void report(benchmark::State& state, int n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using dp::bench::report;
+using dp::bench::run;
 
 template <typename Record>
 t_int as_word(Record* p) {
@@ -45,11 +42,7 @@ void BM_PhasorScalar(benchmark::State& state) {
   x.phase_step_per_hz = dp::phasor::step_per_hz(48000.0f);
   x.frequency = 440.0;
   t_int w[] = {0, as_word(&x), as_word(out.data()), as_word(out_hires.data()), n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dp::phasor::perform_scalar(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::phasor::perform_scalar, w, n);
 }
 
 void BM_PhasorSignal(benchmark::State& state) {
@@ -65,11 +58,7 @@ void BM_PhasorSignal(benchmark::State& state) {
                as_word(out.data()),
                as_word(out_hires.data()),
                n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dp::phasor::perform_signal(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::phasor::perform_signal, w, n);
 }
 
 // A ramp that never ends within the run (its end would ask a host clock for the bang), and the
@@ -89,6 +78,7 @@ void line(benchmark::State& state, bool ramping) {
   }
   report(state, n);
 }
+
 void BM_LineRamp(benchmark::State& state) { line(state, true); }
 void BM_LineHeld(benchmark::State& state) { line(state, false); }
 
@@ -101,12 +91,9 @@ void count(benchmark::State& state, bool stopped) {
   x.maximum = 16777216.0 + 100000.0;  // resets now and then, as a looping counter does
   x.stopped = stopped ? 1 : 0;
   t_int w[] = {0, as_word(out.data()), as_word(out_hires.data()), as_word(&x), n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dp::count::perform_scalar(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::count::perform_scalar, w, n);
 }
+
 void BM_CountRunning(benchmark::State& state) { count(state, false); }
 void BM_CountStopped(benchmark::State& state) { count(state, true); }
 
@@ -129,12 +116,9 @@ void rampsmooth(benchmark::State& state, bool changing) {
                as_word(out.data()),
                as_word(out_hires.data()),
                n};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dp::rampsmooth::perform_signal(w));
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
+  run(state, dp::rampsmooth::perform_signal, w, n);
 }
+
 void BM_RampSmoothSettled(benchmark::State& state) { rampsmooth(state, false); }
 void BM_RampSmoothChanging(benchmark::State& state) { rampsmooth(state, true); }
 

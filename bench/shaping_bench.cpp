@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_support.h"
 #include "quantize.h"
 #include "sqrt.h"
 #include "wrap.h"
 
 namespace {
+
+using dp::bench::report;
+using dp::bench::run;
 
 // Input vectors of n samples: a plain half spread over [-20, 20) (or [0, 40) for the root) with
 // a small hi-res half, and output vectors.
@@ -34,51 +38,47 @@ t_int arg(T* p) {
   return reinterpret_cast<t_int>(p);
 }
 
-void report(benchmark::State& state, int n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// The argument list of a routine on one input pair (w[0] is unused, as in the host's chain):
+// record, input pair, output pair, vector size.
+template <typename Record>
+std::vector<t_int> one_pair_arguments(Record& record, Vectors& v, int n) {
+  return {0,
+          arg(&record),
+          arg(v.in.data()),
+          arg(v.in_hires.data()),
+          arg(v.out.data()),
+          arg(v.out_hires.data()),
+          n};
 }
 
-// Runs a routine on its argument list (w[0] is unused, as in the host's chain).
-void run(benchmark::State& state, t_perfroutine routine, std::vector<t_int>& w, Vectors& v, int n) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(routine(w.data()));
-    benchmark::ClobberMemory();
-  }
-  benchmark::DoNotOptimize(v.out.data());
-  report(state, n);
+// The same on two pairs: record, input pair, modulo or quantum pair, output pair, vector size.
+template <typename Record>
+std::vector<t_int> two_pair_arguments(Record& record, Vectors& v, int n) {
+  return {0,
+          arg(&record),
+          arg(v.in.data()),
+          arg(v.in_hires.data()),
+          arg(v.second.data()),
+          arg(v.second_hires.data()),
+          arg(v.out.data()),
+          arg(v.out_hires.data()),
+          n};
 }
 
 void BM_SqrtSignal(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Vectors v(n, true);
   dp::sqrt::Record record{};
-  std::vector<t_int> w = {0,
-                          arg(&record),
-                          arg(v.in.data()),
-                          arg(v.in_hires.data()),
-                          arg(v.out.data()),
-                          arg(v.out_hires.data()),
-                          n};
-  run(state, dp::sqrt::perform_signal, w, v, n);
+  std::vector<t_int> w = one_pair_arguments(record, v, n);
+  run(state, dp::sqrt::perform_signal, w.data(), n);
 }
 
 void BM_QuantizeSignal(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Vectors v(n);
   dp::quantize::Record record{};
-  std::vector<t_int> w = {0,
-                          arg(&record),
-                          arg(v.in.data()),
-                          arg(v.in_hires.data()),
-                          arg(v.second.data()),
-                          arg(v.second_hires.data()),
-                          arg(v.out.data()),
-                          arg(v.out_hires.data()),
-                          n};
-  run(state, dp::quantize::perform_signal, w, v, n);
+  std::vector<t_int> w = two_pair_arguments(record, v, n);
+  run(state, dp::quantize::perform_signal, w.data(), n);
 }
 
 // range(1): the quantum; 0 passes every sample through.
@@ -87,14 +87,8 @@ void BM_QuantizeScalar(benchmark::State& state) {
   Vectors v(n);
   dp::quantize::Record record{};
   record.quantum = state.range(1) == 0 ? 0.0 : 0.75;
-  std::vector<t_int> w = {0,
-                          arg(&record),
-                          arg(v.in.data()),
-                          arg(v.in_hires.data()),
-                          arg(v.out.data()),
-                          arg(v.out_hires.data()),
-                          n};
-  run(state, dp::quantize::perform_scalar, w, v, n);
+  std::vector<t_int> w = one_pair_arguments(record, v, n);
+  run(state, dp::quantize::perform_scalar, w.data(), n);
 }
 
 // range(1): input connected; range(2): modulo connected; range(3): mode.
@@ -107,16 +101,8 @@ void BM_Wrap(benchmark::State& state) {
   record.input_connected = static_cast<int32_t>(state.range(1));
   record.modulo_connected = static_cast<int32_t>(state.range(2));
   record.mode = static_cast<int32_t>(state.range(3));
-  std::vector<t_int> w = {0,
-                          arg(&record),
-                          arg(v.in.data()),
-                          arg(v.in_hires.data()),
-                          arg(v.second.data()),
-                          arg(v.second_hires.data()),
-                          arg(v.out.data()),
-                          arg(v.out_hires.data()),
-                          n};
-  run(state, dp::wrap::perform_signal, w, v, n);
+  std::vector<t_int> w = two_pair_arguments(record, v, n);
+  run(state, dp::wrap::perform_signal, w.data(), n);
 }
 
 // The plainest loop of the same kind, for scale: a float32 copy.

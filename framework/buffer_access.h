@@ -73,6 +73,12 @@ inline void zero_vector(float* vector, int32_t n) {
   if (n > 0) std::memset(vector, 0, sizeof(float) * static_cast<size_t>(n));
 }
 
+// Zeros on each of Count outlet vectors: what a reader plays where it cannot read.
+template <int Count>
+void zero_vectors(float* const* vectors, int32_t n) {
+  for (int j = 0; j < Count; ++j) zero_vector(vectors[j], n);
+}
+
 // The "dblclick" of a buffer object: the buffer~ now bound to the name (whatever reference the
 // object keeps) gets its own "dblclick" called. Nothing happens when there is none.
 inline void forward_dblclick(t_symbol* name, t_symbol* buffer_class) {

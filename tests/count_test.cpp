@@ -8,31 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_pairs;
 using dp::test::Harness;
-using dp::test::split_pair;
-
-// Every expected sample from sample `first` on, bit for bit on both outlets.
-void expect_pairs(Harness& h, dphost::Instance* counter, const std::vector<double>& expected,
-                  size_t first = 0) {
-  const std::vector<float>& plain = h.output(counter, 0);
-  const std::vector<float>& hires = h.output(counter, 1);
-  ASSERT_GE(plain.size(), first + expected.size());
-  int mismatches = 0;
-  for (size_t k = 0; k < expected.size() && mismatches < 5; ++k) {
-    const size_t i = first + k;
-    const dp::test::Pair want = split_pair(expected[k]);
-    if (bits(plain[i]) != bits(want.plain) || bits(hires[i]) != bits(want.hires)) {
-      ADD_FAILURE() << "sample " << i << ": " << static_cast<double>(hires[i]) + plain[i]
-                    << ", expected " << expected[k];
-      ++mismatches;
-    }
-  }
-}
 
 // start, start + 1, ... below the maximum, then start again.
 std::vector<double> counting(double start, double maximum, int samples) {

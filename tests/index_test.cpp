@@ -11,31 +11,19 @@
 #include <vector>
 
 #include "buffers.h"
+#include "harness/expect.h"
 #include "harness/harness.h"
+#include "harness/test_buffers.h"
 
 namespace {
 
 using dp::test::bits;
 using dp::test::Harness;
+using dp::test::lines_with;
+using dp::test::make_counting_buffer;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// A buffer~ whose element e holds e + 1, so that every sample read tells where it came from.
-t_buffer* make_buffer(Harness& h, const std::string& name, int frames, int channels) {
-  auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
-  h.send(box, 0, "sizeinsamps " + std::to_string(frames));
-  t_buffer* b = dphost::find_host_buffer(name);
-  for (int e = 0; e < frames * channels; ++e) b->b_samples[e] = static_cast<float>(e + 1);
-  return b;
-}
-
-std::vector<std::string> lines_with(const Harness& h, const std::string& text) {
-  std::vector<std::string> found;
-  for (const std::string& line : h.console_since_start())
-    if (line.find(text) != std::string::npos) found.push_back(line);
-  return found;
-}
 
 TEST(Index, FrameNumbersRoundHalfUpAndStayInsideTheBuffer) {
   struct Case {
@@ -57,7 +45,7 @@ TEST(Index, FrameNumbersRoundHalfUpAndStayInsideTheBuffer) {
     SCOPED_TRACE(in_place ? "in place" : "separate vectors");
     Harness h(44100, 16);
     h.set_in_place(in_place);
-    make_buffer(h, "ix_frames", 10, 1);
+    make_counting_buffer(h, "ix_frames", 10, 1);
     auto* x = h.create("dp.index~ ix_frames");
     std::vector<float> plain, hires;
     for (const Case& c : cases) {
@@ -98,7 +86,7 @@ TEST(Index, ChannelRuleAndChannelsOfTheBuffer) {
     SCOPED_TRACE(std::string(c.box) + " on " + std::to_string(c.channels) + " channels" +
                  (c.message ? std::string(", then ") + c.message : ""));
     Harness h(44100, 4);
-    make_buffer(h, "ix_ch", 3, c.channels);
+    make_counting_buffer(h, "ix_ch", 3, c.channels);
     auto* x = h.create(c.box);
     if (c.message) h.send(x, 2, c.message);
     // The last frame twice: past the end of the array the read must not go.
@@ -136,7 +124,7 @@ TEST(Index, MissingBufferIsReportedAtEveryChainBuildAndSet) {
   gensym("ix_imposter")->s_thing = nullptr;
 
   // Found once it exists: on "set", without any message.
-  make_buffer(h, "ix_other", 4, 1);
+  make_counting_buffer(h, "ix_other", 4, 1);
   const size_t before = lines_with(h, "ix_other").size();
   h.send(x, 0, "set ix_other");
   h.clear_outputs();
@@ -148,7 +136,7 @@ TEST(Index, MissingBufferIsReportedAtEveryChainBuildAndSet) {
 TEST(Index, InUseCountIsBackAfterEveryPath) {
   Harness h(44100, 8);
   h.set_marker(7.0f);
-  t_buffer* b = make_buffer(h, "ix_inuse", 5, 2);
+  t_buffer* b = make_counting_buffer(h, "ix_inuse", 5, 2);
   auto* x = h.create("dp.index~ ix_inuse 2");
   h.constant(x, 0, 3.0f);
   b->b_inuse.store(3);  // other readers hold it too
@@ -179,7 +167,7 @@ TEST(Index, InUseCountIsBackAfterEveryPath) {
 TEST(Index, DisabledLeavesTheOutletAlone) {
   Harness h(44100, 8);
   h.set_marker(7.0f);
-  t_buffer* b = make_buffer(h, "ix_disabled", 5, 1);
+  t_buffer* b = make_counting_buffer(h, "ix_disabled", 5, 1);
   auto* x = h.create("dp.index~ ix_disabled");
   h.set_disabled(x, true);
   h.run(8);
@@ -215,7 +203,7 @@ TEST(Index, DblclickForwardsToTheBufferNowNamed) {
   EXPECT_TRUE(x->double_click());  // no buffer: nothing happens, nothing is printed
   EXPECT_TRUE(lines_with(h, "ix_click").empty());
   // Created after the object: the stored reference is none, the name finds it.
-  make_buffer(h, "ix_click", 3, 1);
+  make_counting_buffer(h, "ix_click", 3, 1);
   x->double_click();
   EXPECT_EQ(dphost::buffer_calls("ix_click").dblclicks, 1);
   EXPECT_EQ(lines_with(h, "ix_click").back(),

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_pairs;
 using dp::test::Harness;
-using dp::test::split_pair;
 
 constexpr double kRate = 44100.0;
 constexpr double kSamplesPerMs = 44.1;  // 44100.0f / 1000.0, as the dsp method computes it
@@ -44,24 +45,6 @@ void append(std::vector<double>& to, const std::vector<double>& values) {
 }
 
 void append(std::vector<double>& to, double value, int count) { to.insert(to.end(), count, value); }
-
-// Every expected sample from sample `first` on, bit for bit on both outlets.
-void expect_pairs(Harness& h, dphost::Instance* line, const std::vector<double>& expected,
-                  size_t first = 0) {
-  const std::vector<float>& plain = h.output(line, 0);
-  const std::vector<float>& hires = h.output(line, 1);
-  ASSERT_GE(plain.size(), first + expected.size());
-  int mismatches = 0;
-  for (size_t k = 0; k < expected.size() && mismatches < 5; ++k) {
-    const size_t i = first + k;
-    const dp::test::Pair want = split_pair(expected[k]);
-    if (bits(plain[i]) != bits(want.plain) || bits(hires[i]) != bits(want.hires)) {
-      ADD_FAILURE() << "sample " << i << ": " << static_cast<double>(hires[i]) + plain[i]
-                    << ", expected " << expected[k];
-      ++mismatches;
-    }
-  }
-}
 
 int bangs(Harness& h, dphost::Instance* line) {
   int count = 0;

@@ -9,29 +9,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_pairs;
 using dp::test::Harness;
 using dp::test::split_pair;
 
 // At 32768 Hz phase_step_per_hz is exactly 512 (2^24 / 2^15), so frequencies that are
 // multiples of 2^k Hz step by exact binary fractions of a cycle.
 constexpr double kRate = 32768.0;
-
-// Outlets 0 and 1 hold exactly the split of each expected value.
-void expect_pairs(Harness& h, dphost::Instance* phasor, const std::vector<double>& expected) {
-  const std::vector<float>& plain = h.output(phasor, 0);
-  const std::vector<float>& hires = h.output(phasor, 1);
-  ASSERT_GE(plain.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const dp::test::Pair want = split_pair(expected[i]);
-    EXPECT_EQ(bits(plain[i]), bits(want.plain)) << "sample " << i << ": " << plain[i];
-    EXPECT_EQ(bits(hires[i]), bits(want.hires)) << "sample " << i;
-  }
-}
 
 TEST(Phasor, QuarterPeriodStepsOutputOneAndNeverZero) {
   for (int vector_size : {1, 3, 64}) {

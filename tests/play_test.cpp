@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "buffers.h"
+#include "harness/expect.h"
 #include "harness/harness.h"
+#include "harness/test_buffers.h"
 
 namespace {
 
@@ -21,20 +23,16 @@ using dp::play::Weights;
 using dp::play::weights_for;
 using dp::test::bits;
 using dp::test::Harness;
+using dp::test::lines_with;
+using dp::test::make_buffer;
+using dp::test::make_counting_buffer;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// A buffer~ at 1000 Hz (one frame per ms, so times are frame positions) whose element e holds
-// e + 1: a straight line that the cubic reproduces.
-t_buffer* make_buffer(Harness& h, const std::string& name, int frames, int channels) {
-  auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
-  h.send(box, 0, "sr 1000");
-  h.send(box, 0, "sizeinsamps " + std::to_string(frames));
-  t_buffer* b = dphost::find_host_buffer(name);
-  for (int e = 0; e < frames * channels; ++e) b->b_samples[e] = static_cast<float>(e + 1);
-  return b;
-}
+// The buffers count (element e holds e + 1: a straight line that the cubic reproduces) at one
+// frame per ms, so that times are frame positions.
+constexpr int kFramesPerSecond = 1000;
 
 // What the routine computes for one channel at the window of frames f0 .. f3.
 float cubic_at(const t_buffer* b, double pos, int f0, int f1, int f2, int f3) {
@@ -50,12 +48,6 @@ float cubic_at(const t_buffer* b, double pos, int f0, int f1, int f2, int f3) {
 std::vector<float> slice(const std::vector<float>& v, size_t from, size_t count) {
   return std::vector<float>(v.begin() + static_cast<long>(from),
                             v.begin() + static_cast<long>(from + count));
-}
-
-size_t lines_with(const Harness& h, const std::string& text) {
-  size_t n = 0;
-  for (const std::string& line : h.console_since_start()) n += line.find(text) != std::string::npos;
-  return n;
 }
 
 TEST(Play, WeightsAreFloat32WithTheSeventhDigitConstant) {
@@ -112,7 +104,7 @@ TEST(Play, TimeReadsOneFrameLaterThroughTheCubic) {
     SCOPED_TRACE(in_place ? "in place" : "separate vectors");
     Harness h(44100, 4);
     h.set_in_place(in_place);
-    t_buffer* b = make_buffer(h, "pl_time", 100, 1);
+    t_buffer* b = make_counting_buffer(h, "pl_time", 100, 1, kFramesPerSecond);
     auto* x = h.create("dp.play~ pl_time");
     // 0 ms reads frame 1; 10.25 ms is the window 10 to 13 at d = 0.25, on the line through
     // frames 11 and 12; a NaN plays as 0 ms. The plain and hi-res halves add up.
@@ -131,7 +123,7 @@ TEST(Play, TimeReadsOneFrameLaterThroughTheCubic) {
 TEST(Play, RangeTestSilencesWholeVectorsOnTheSecondToLastSample) {
   Harness h(44100, 4);
   h.set_marker(-7.0f);
-  t_buffer* b = make_buffer(h, "pl_range", 100, 1);
+  t_buffer* b = make_counting_buffer(h, "pl_range", 100, 1, kFramesPerSecond);
   auto* x = h.create("dp.play~ pl_range");
   h.signal(x, 0,
            {
@@ -158,9 +150,7 @@ TEST(Play, MillisecondsBecomeFramesAtTheBuffersFloat32Rate) {
   // 44.1 samples per ms is 44.09999847 in float32: 1000 ms is frame position 44099.998, not
   // 44100, so the window starts at frame 44099 and the output is not frame 44101 exactly.
   Harness h(44100, 4);
-  auto* box = h.create("buffer~ pl_rate 0 1");
-  h.send(box, 0, "sizeinsamps 44200");
-  t_buffer* b = dphost::find_host_buffer("pl_rate");
+  t_buffer* b = make_buffer(h, "pl_rate", 44200, 1);
   ASSERT_EQ(bits(b->b_msr), bits(44.1f));
   b->b_samples[44101] = 1.0f;
   auto* x = h.create("dp.play~ pl_rate");
@@ -175,7 +165,7 @@ TEST(Play, MillisecondsBecomeFramesAtTheBuffersFloat32Rate) {
 
 TEST(Play, WindowsPastTheLastFrameReadTheLastFrame) {
   Harness h(44100, 4);
-  t_buffer* b = make_buffer(h, "pl_end", 8, 1);  // frames 0 to 7
+  t_buffer* b = make_counting_buffer(h, "pl_end", 8, 1, kFramesPerSecond);  // frames 0 to 7
   auto* x = h.create("dp.play~ pl_end");
   // Only 6.0 and 6.25 are tested; the infinities are held to the last frame and to 0.
   h.signal(x, 0, {4.5f, 5.5f, 6.0f, 6.9f, 0, -kInf, 6.25f, kInf});
@@ -209,7 +199,7 @@ TEST(Play, BuffersTooShortToPlayStaySilentWhateverTheTime) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames, time " + std::to_string(c.time[0]));
     Harness h(44100, 4);
     h.set_marker(-7.0f);
-    t_buffer* b = make_buffer(h, "pl_short", c.frames, 1);
+    t_buffer* b = make_counting_buffer(h, "pl_short", c.frames, 1, kFramesPerSecond);
     auto* x = h.create("dp.play~ pl_short");
     std::vector<float> time = c.time;
     time.insert(time.end(), c.time.begin(), c.time.end());
@@ -248,7 +238,7 @@ TEST(Play, ChannelsAreAveragedIntoFewerOutletsAndExtraOutletsGetZeros) {
       Harness h(44100, 4);
       h.set_in_place(in_place);
       h.set_marker(-7.0f);
-      t_buffer* b = make_buffer(h, "pl_map", 10, c.channels);
+      t_buffer* b = make_counting_buffer(h, "pl_map", 10, c.channels, kFramesPerSecond);
       auto* x = h.create("dp.play~ pl_map " + std::to_string(c.outlets));
       ASSERT_EQ(x->outlet_count(), c.outlets);
       h.run(4);
@@ -274,24 +264,24 @@ TEST(Play, MissingBufferIsReportedAtEveryChainBuildAndSet) {
   Harness h(44100, 4);
   h.set_marker(-7.0f);
   auto* x = h.create("dp.play~ pl_missing 2");
-  EXPECT_EQ(lines_with(h, "no buffer~"), 0u);
+  EXPECT_EQ(lines_with(h, "no buffer~").size(), 0u);
   h.run(8);
-  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_missing"), 1u);
+  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_missing").size(), 1u);
   EXPECT_EQ(h.output(x, 0), std::vector<float>(8, 0.0f));
   EXPECT_EQ(h.output(x, 1), std::vector<float>(8, 0.0f));
   h.rebuild();
   h.run(4);
-  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_missing"), 2u);
+  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_missing").size(), 2u);
   h.send(x, 0, "set pl_elsewhere");
-  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_elsewhere"), 1u);
+  EXPECT_EQ(lines_with(h, "play~: no buffer~ pl_elsewhere").size(), 1u);
 
   // An invalid buffer: silence and no line.
-  t_buffer* b = make_buffer(h, "pl_elsewhere", 10, 1);
+  t_buffer* b = make_counting_buffer(h, "pl_elsewhere", 10, 1, kFramesPerSecond);
   b->b_valid = 0;
   h.send(x, 0, "set pl_elsewhere");
   h.clear_outputs();
   h.run(4);
-  EXPECT_EQ(lines_with(h, "pl_elsewhere"), 1u);
+  EXPECT_EQ(lines_with(h, "pl_elsewhere").size(), 1u);
   EXPECT_EQ(h.output(x, 0), std::vector<float>(4, 0.0f));
   EXPECT_EQ(b->b_inuse.load(), 0);
 }
@@ -313,7 +303,7 @@ TEST(Play, FloatSetsTheTimeTheNextRangeTestStartsFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h(44100, 4);
-    make_buffer(h, "pl_float", 100, 1);
+    make_counting_buffer(h, "pl_float", 100, 1, kFramesPerSecond);
     auto* x = h.create("dp.play~ pl_float");
     h.signal(x, 0, {5, 6, 200, 7});  // silent, and so would be the next vector
     h.run(4);
@@ -328,7 +318,7 @@ TEST(Play, FloatSetsTheTimeTheNextRangeTestStartsFrom) {
 
 TEST(Play, BufferResizedBetweenVectorsIsReadAtItsNewSize) {
   Harness h(44100, 4);
-  make_buffer(h, "pl_resize", 100, 1);
+  make_counting_buffer(h, "pl_resize", 100, 1, kFramesPerSecond);
   auto* box = h.graph().instances().back().get();
   auto* x = h.create("dp.play~ pl_resize");
   // Only the third sample of each vector is tested; the others reach past the new end.
@@ -422,7 +412,7 @@ TEST(Play, StaleReferenceIsNeverRead) {
 
 TEST(Play, OneSampleVectorsTestTheirOnlySample) {
   Harness h(44100, 1);
-  make_buffer(h, "pl_one", 100, 1);
+  make_counting_buffer(h, "pl_one", 100, 1, kFramesPerSecond);
   auto* x = h.create("dp.play~ pl_one");
   h.signal(x, 0, {3, 200, 3, 3});
   h.run(4);
@@ -432,7 +422,7 @@ TEST(Play, OneSampleVectorsTestTheirOnlySample) {
 TEST(Play, DisabledLeavesTheOutletsAlone) {
   Harness h(44100, 4);
   h.set_marker(-7.0f);
-  t_buffer* b = make_buffer(h, "pl_disabled", 10, 1);
+  t_buffer* b = make_counting_buffer(h, "pl_disabled", 10, 1, kFramesPerSecond);
   auto* x = h.create("dp.play~ pl_disabled");
   h.set_disabled(x, true);
   h.run(4);
@@ -449,7 +439,7 @@ TEST(Play, HelpTextsAndDblclick) {
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 0), "(signal) Channel 1 Output");
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 1), "(signal) Channel 2 Output");
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 6), "(signal) Channel 7 Output");
-  make_buffer(h, "pl_help", 4, 1);
+  make_counting_buffer(h, "pl_help", 4, 1, kFramesPerSecond);
   x->double_click();
   EXPECT_EQ(dphost::buffer_calls("pl_help").dblclicks, 1);
 }

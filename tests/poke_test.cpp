@@ -12,20 +12,16 @@
 
 #include "buffers.h"
 #include "harness/harness.h"
+#include "harness/test_buffers.h"
 
 namespace {
 
 using dp::test::Harness;
+using dp::test::make_buffer;
 using dp::test::split_pair;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-t_buffer* make_buffer(Harness& h, const std::string& name, int frames, int channels) {
-  auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
-  h.send(box, 0, "sizeinsamps " + std::to_string(frames));
-  return dphost::find_host_buffer(name);
-}
 
 std::vector<float> contents(const t_buffer* b) {
   return std::vector<float>(b->b_samples, b->b_samples + b->b_frames * b->b_nchans);

@@ -5,31 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
-using dp::test::bits;
+using dp::test::expect_pairs;
 using dp::test::Harness;
 using dp::test::split_pair;
-
-// Every expected sample from sample `first` on, bit for bit on both outlets.
-void expect_pairs(Harness& h, dphost::Instance* smoother, const std::vector<double>& expected,
-                  size_t first = 0) {
-  const std::vector<float>& plain = h.output(smoother, 0);
-  const std::vector<float>& hires = h.output(smoother, 1);
-  ASSERT_GE(plain.size(), first + expected.size());
-  int mismatches = 0;
-  for (size_t k = 0; k < expected.size() && mismatches < 5; ++k) {
-    const size_t i = first + k;
-    const dp::test::Pair want = split_pair(expected[k]);
-    if (bits(plain[i]) != bits(want.plain) || bits(hires[i]) != bits(want.hires)) {
-      ADD_FAILURE() << "sample " << i << ": " << static_cast<double>(hires[i]) + plain[i]
-                    << ", expected " << expected[k];
-      ++mismatches;
-    }
-  }
-}
 
 // A ramp of n steps from `from` toward `to`, by accumulation of (to - from) x (1 / n), then
 // `to` itself for `settled` samples.

@@ -12,24 +12,19 @@
 
 #include "buffers.h"
 #include "harness/harness.h"
+#include "harness/test_buffers.h"
 
 namespace {
 
 using dp::test::bits;
 using dp::test::Harness;
+using dp::test::make_counting_buffer;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// A buffer~ at 1000 Hz (one frame per ms) whose element e holds e + 1.
-t_buffer* make_buffer(Harness& h, const std::string& name, int frames, int channels) {
-  auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
-  h.send(box, 0, "sr 1000");
-  h.send(box, 0, "sizeinsamps " + std::to_string(frames));
-  t_buffer* b = dphost::find_host_buffer(name);
-  for (int e = 0; e < frames * channels; ++e) b->b_samples[e] = static_cast<float>(e + 1);
-  return b;
-}
+// The buffers count (element e holds e + 1) at one frame per ms.
+constexpr int kFramesPerSecond = 1000;
 
 struct Read {
   float plain, hires;
@@ -42,7 +37,7 @@ void expect_reads(const char* box, int frames, const std::vector<std::string>& m
                   const std::vector<Read>& reads) {
   SCOPED_TRACE(box);
   Harness h(44100, static_cast<int>(reads.size()));
-  t_buffer* b = make_buffer(h, "wv", frames, 1);
+  t_buffer* b = make_counting_buffer(h, "wv", frames, 1, kFramesPerSecond);
   auto* x = h.create(box);
   for (const std::string& m : messages) {
     if (m.size() > 2 && m[1] == ':')
@@ -148,7 +143,7 @@ TEST(Wave, TablesFromTimesNumbersAndSet) {
 
 TEST(Wave, BufferChangesAreSeenAtTheNextVector) {
   Harness h(44100, 2);
-  t_buffer* b = make_buffer(h, "wv_change", 100, 1);
+  t_buffer* b = make_counting_buffer(h, "wv_change", 100, 1, kFramesPerSecond);
   auto* box = h.graph().instances().back().get();
   auto* x = h.create("dp.wave~ wv_change 10");
   h.constant(x, 0, 0.5f);
@@ -169,11 +164,8 @@ TEST(Wave, TimesBecomeFramesAtTheBuffersFloat32Rate) {
   // 44.1 samples per ms is 44.09999847 in float32: the table from 1000 ms to 2000 ms starts at
   // frame 44099 and has 44099 frames, where 44.1 would give 44100 for both.
   Harness h(44100, 2);
-  auto* box = h.create("buffer~ wv_rate 0 1");
-  h.send(box, 0, "sizeinsamps 100000");
-  t_buffer* b = dphost::find_host_buffer("wv_rate");
+  t_buffer* b = make_counting_buffer(h, "wv_rate", 100000, 1);
   ASSERT_EQ(bits(b->b_msr), bits(44.1f));
-  for (int e = 0; e < 100000; ++e) b->b_samples[e] = static_cast<float>(e + 1);
   auto* x = h.create("dp.wave~ wv_rate 1000 2000");
   h.signal(x, 0, {0, 0.5f});
   h.run(2);
@@ -212,7 +204,7 @@ TEST(Wave, StaleReferenceIsNeverRead) {
 
 TEST(Wave, StartAndEndSignalsUseTheirFirstSampleOnly) {
   Harness h(44100, 4);
-  make_buffer(h, "wv_signals", 200, 1);
+  make_counting_buffer(h, "wv_signals", 200, 1, kFramesPerSecond);
   auto* x = h.create("dp.wave~ wv_signals");
   h.constant(x, 0, 0.5f);
   // The end (0, unconnected) is raised to each new start: a table of length 0 at the start.
@@ -251,7 +243,7 @@ TEST(Wave, ChannelsAreNeverMixed) {
       Harness h(44100, 4);
       h.set_in_place(in_place);
       h.set_marker(-7.0f);
-      t_buffer* b = make_buffer(h, "wv_map", 8, c.channels);
+      t_buffer* b = make_counting_buffer(h, "wv_map", 8, c.channels, kFramesPerSecond);
       auto* x = h.create("dp.wave~ wv_map 0 0 " + std::to_string(c.outlets));
       ASSERT_EQ(x->outlet_count(), c.outlets);
       // Position 0.5 on an 8-frame table reads frame 4, position 1 the table's first frame.
@@ -286,7 +278,7 @@ TEST(Wave, SilentPathsPrintNothingAndLowerTheCount) {
   h.run(4);  // no buffer
   h.send(x, 0, "set wv_paths_nothing");
   h.run(4);
-  t_buffer* b = make_buffer(h, "wv_paths", 4, 1);
+  t_buffer* b = make_counting_buffer(h, "wv_paths", 4, 1, kFramesPerSecond);
   b->b_inuse.store(2);
   h.send(x, 0, "set wv_paths");
   b->b_valid = 0;
@@ -321,7 +313,7 @@ TEST(Wave, HelpTextsAndDblclick) {
   EXPECT_EQ(x->assist(ASSIST_INLET, 4), std::nullopt);
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 0), "(signal) Channel 1 Output");
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 3), "(signal) Channel 4 Output");
-  make_buffer(h, "wv_help", 4, 1);
+  make_counting_buffer(h, "wv_help", 4, 1, kFramesPerSecond);
   x->double_click();
   EXPECT_EQ(dphost::buffer_calls("wv_help").dblclicks, 1);
 }

@@ -74,11 +74,6 @@ void play_vector(const float* time, const float* time_hires, float* const* out, 
   }
 }
 
-template <int Outlets>
-void silence(float* const* out, int32_t n) {
-  for (int j = 0; j < Outlets; ++j) zero_vector(out[j], n);
-}
-
 // Arguments: time plain, time hi-res, Outlets outlet vectors, record, vector size.
 template <int Outlets>
 t_int* perform(t_int* w) {
@@ -94,7 +89,7 @@ t_int* perform(t_int* w) {
   t_buffer* buffer = x->buffer;
   BufferSnapshot s;
   if (!still_bound(x->buffer_name, buffer) || !begin_access(buffer, &s)) {
-    silence<Outlets>(out, n);
+    zero_vectors<Outlets>(out, n);
     return next;
   }
   // The range test looks at one sample per vector, the second-to-last (the only one of a
@@ -109,7 +104,7 @@ t_int* perform(t_int* w) {
   // Buffers of 3 or more than 4 channels have no mapping onto the outlets: silence, as on
   // every other path that cannot play.
   if (outside || !usable(s) || !(s.channels == 1 || s.channels == 2 || s.channels == 4)) {
-    silence<Outlets>(out, n);
+    zero_vectors<Outlets>(out, n);
   } else if (s.channels == 1) {
     play_vector<Outlets, 1>(time, time_hires, out, n, s);
   } else if (s.channels == 2) {

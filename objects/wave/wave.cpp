@@ -80,11 +80,6 @@ void read_table(const Record* x, const float* position, const float* position_hi
 }
 
 template <int Outlets>
-void silence(float* const* out, int32_t n) {
-  for (int j = 0; j < Outlets; ++j) zero_vector(out[j], n);
-}
-
-template <int Outlets>
 t_int* perform(t_int* w) {
   const float* position = perform_vector(w, 1);
   const float* position_hires = perform_vector(w, 2);
@@ -104,11 +99,11 @@ t_int* perform(t_int* w) {
   t_buffer* buffer = x->buffer;
   BufferSnapshot s;
   if (!still_bound(x->buffer_name, buffer) || !begin_access(buffer, &s)) {
-    silence<Outlets>(out, n);
+    zero_vectors<Outlets>(out, n);
     return next;
   }
   if (!usable(s)) {
-    silence<Outlets>(out, n);
+    zero_vectors<Outlets>(out, n);
     end_access(buffer);
     return next;
   }
