@@ -74,9 +74,9 @@ struct t_symbol {
 
 // One signal inlet or outlet, as handed to a dsp method.
 struct t_signal {
-  int32_t s_n;     // samples per vector
-  float* s_vec;    // this vector's samples
-  float s_sr;      // samples per second
+  int32_t s_n;   // samples per vector
+  float* s_vec;  // this vector's samples
+  float s_sr;    // samples per second
 };
 
 // Which side of the box an assist request asks about. The text buffer holds 512 bytes.

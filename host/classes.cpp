@@ -21,7 +21,7 @@ struct Registry {
   std::map<std::string, std::function<void()>> host_classes;
   std::vector<std::string> paths;
   bool default_path_added = false;
-  std::string registering;     // name of the class whose main is running
+  std::string registering;        // name of the class whose main is running
   t_class* registered = nullptr;  // what that main's setup made
 };
 

@@ -118,10 +118,9 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
   Instance* outer = instance_being_created();
   instance_being_created() = instance.get();
   void* result = nullptr;
-  const bool called =
-      call_with_kinds(name.c_str(), nullptr, cls->new_method, cls->new_kinds, nullptr,
-                      gensym(name.c_str()), static_cast<long>(arguments.size()), arguments.data(),
-                      &result);
+  const bool called = call_with_kinds(
+      name.c_str(), nullptr, cls->new_method, cls->new_kinds, nullptr, gensym(name.c_str()),
+      static_cast<long>(arguments.size()), arguments.data(), &result);
   instance_being_created() = outer;
   if (!called) return nullptr;  // the reason is on the console
   if (!result || result != instance->record_) {
@@ -138,9 +137,8 @@ void Graph::remove(Instance* instance) {
                             [&](const auto& i) { return i.get() == instance; });
   if (found == instances_.end()) return;
   GraphScope scope(this);
-  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
-    return c.from == instance || c.to == instance;
-  });
+  std::erase_if(signal_connections_,
+                [&](const SignalConnection& c) { return c.from == instance || c.to == instance; });
   for (auto& other : instances_)
     for (auto& outlet : other->outlets_)
       std::erase_if(outlet->connections, [&](const auto& c) { return c.first == instance; });
@@ -291,7 +289,8 @@ bool Graph::build_chain() {
   std::vector<int> waiting(objects.size(), 0);
   for (const SignalConnection& c : signal_connections_) {
     const int to = position_of(c.to);
-    if (to < static_cast<int>(objects.size()) && position_of(c.from) < static_cast<int>(objects.size()))
+    if (to < static_cast<int>(objects.size()) &&
+        position_of(c.from) < static_cast<int>(objects.size()))
       ++waiting[to];
   }
   std::set<int> ready;

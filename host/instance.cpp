@@ -230,7 +230,6 @@ void* newobject(t_class* cls) {
   return record;
 }
 
-
 void z_dsp_free(t_pxobject* record) {
   Instance* instance = instance_of(&record->z_ob);
   if (!instance) {

@@ -65,7 +65,7 @@ void console_print(const std::string& line);
 // ---- host memory --------------------------------------------------------------------------------
 
 struct MemoryBalance {
-  int64_t bytes = 0;   // taken with t_getbytes and not yet given back
+  int64_t bytes = 0;  // taken with t_getbytes and not yet given back
   int64_t blocks = 0;
   int64_t records = 0;  // object records alive (newobject, not yet released)
   int64_t clocks = 0;   // clocks alive
@@ -127,11 +127,11 @@ class Instance {
   t_object* record_ = nullptr;
   bool released_ = false;
   int signal_inlets_ = 0;
-  int number_inlet_n_ = 0;       // n of intin/floatin, 0 for none
+  int number_inlet_n_ = 0;  // n of intin/floatin, 0 for none
   bool number_inlet_int_ = false;
   int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
-  std::vector<float*> outlet_vectors_;            // signal outlets by outlet number, once built
+  std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
   int number_inlet_position() const;
 };
 
@@ -242,7 +242,7 @@ class Graph {
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<SignalConnection> signal_connections_;
   std::vector<std::pair<std::pair<Instance*, int>, std::unique_ptr<std::vector<float>>>> feeds_;
-  std::vector<std::vector<float>> buffers_;  // every vector the chain uses
+  std::vector<std::vector<float>> buffers_;         // every vector the chain uses
   std::vector<std::vector<t_signal>> descriptors_;  // what each dsp method was handed
   bool building_ = false;
 

@@ -60,9 +60,9 @@ TEST_F(HostTest, CreationArgumentsAreConvertedToTheRegisteredKinds) {
   } cases[] = {
       {"probe~ a", true, 0, 0.0, "", ""},
       {"probe~ a 3 2.5 b", true, 3, 2.5, "b", ""},
-      {"probe~ a 3.7 -2", true, 3, -2.0, "", ""},         // a float for an int is truncated
+      {"probe~ a 3.7 -2", true, 3, -2.0, "", ""},  // a float for an int is truncated
       {"probe~ a -3.7", true, -3, 0.0, "", ""},
-      {"probe~ a 1e40", true, INT32_MAX, 0.0, "", ""},    // float32 infinity saturates
+      {"probe~ a 1e40", true, INT32_MAX, 0.0, "", ""},  // float32 infinity saturates
       {"probe~ a 1 2 c d 5", true, 1, 2.0, "c", "probe~: extra arguments ignored: d 5"},
       {"probe~", false, 0, 0, "", "probe~: argument 1 is missing (a symbol)"},
       {"probe~ 5", false, 0, 0, "", "probe~: argument 1 (5) must be a symbol"},
@@ -148,9 +148,9 @@ TEST_F(HostTest, TypedAndAnyMessages) {
 
 TEST_F(HostTest, RegistrationOrderIsKept) {
   Instance* i = h.create("probe~ a");
-  const std::vector<std::string> expected = {"setup", "dsp",   "int",  "float",  "bang",
-                                             "float 1", "typed", "any", "later", "take",
-                                             "assist", "z_add_signalmethod"};
+  const std::vector<std::string> expected = {"setup", "dsp",     "int",    "float",
+                                             "bang",  "float 1", "typed",  "any",
+                                             "later", "take",    "assist", "z_add_signalmethod"};
   EXPECT_EQ(i->cls_->registrations, expected);
 }
 
@@ -292,11 +292,11 @@ TEST(Atoms, WordsBecomeIntsFloatsOrSymbols) {
     int16_t type;
     double value;  // for numbers
   } cases[] = {
-      {"3", A_LONG, 3},           {"-12", A_LONG, -12},         {"2.5", A_FLOAT, 2.5},
-      {"1e3", A_FLOAT, 1000},     {"-.5", A_FLOAT, -0.5},       {"2147483648", A_FLOAT, 2147483648.0},
-      {"0.1", A_FLOAT, 0.1f},     {"abc", A_SYM, 0},            {"nan", A_SYM, 0},
-      {"inf", A_SYM, 0},          {"1e", A_SYM, 0},             {"-", A_SYM, 0},
-      {"0x10", A_SYM, 0},         {"3a", A_SYM, 0},
+      {"3", A_LONG, 3},       {"-12", A_LONG, -12},   {"2.5", A_FLOAT, 2.5},
+      {"1e3", A_FLOAT, 1000}, {"-.5", A_FLOAT, -0.5}, {"2147483648", A_FLOAT, 2147483648.0},
+      {"0.1", A_FLOAT, 0.1f}, {"abc", A_SYM, 0},      {"nan", A_SYM, 0},
+      {"inf", A_SYM, 0},      {"1e", A_SYM, 0},       {"-", A_SYM, 0},
+      {"0x10", A_SYM, 0},     {"3a", A_SYM, 0},
   };
   for (const Case& c : cases) {
     auto atoms = dphost::parse_atoms(c.word);

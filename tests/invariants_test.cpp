@@ -20,9 +20,9 @@ using dphost::Instance;
 
 struct Row {
   const char* box;
-  const char* setup;           // a box created first (a buffer~ for the buffer objects), or ""
-  std::string setup_message;   // sent to the setup box's inlet 0 after creation, or ""
-  bool vector_boundary_free;   // output does not depend on where vectors end
+  const char* setup;          // a box created first (a buffer~ for the buffer objects), or ""
+  std::string setup_message;  // sent to the setup box's inlet 0 after creation, or ""
+  bool vector_boundary_free;  // output does not depend on where vectors end
 };
 
 const std::string read_table = "read " DP_SOURCE_DIR "/examples/wavetable.wav";
@@ -49,7 +49,7 @@ const Row rows[] = {
     {"dp.index~ tbl", "buffer~ tbl", read_table, true},
     {"dp.play~ tbl", "buffer~ tbl", read_table, false},  // one range test per vector
     {"dp.wave~ tbl", "buffer~ tbl", read_table, false},  // start and end read once per vector
-    {"dp.poke~ tbl", "buffer~ tbl", read_table, true},  // writes only: no signal outlets
+    {"dp.poke~ tbl", "buffer~ tbl", read_table, true},   // writes only: no signal outlets
 };
 
 // A different, slowly varying signal for every inlet, so that pairs join to non-trivial values.
@@ -64,7 +64,7 @@ struct Outputs {
 };
 
 Outputs run_row(const Row& row, int vector_size, bool in_place, int samples, int instances = 1,
-            int which = 0) {
+                int which = 0) {
   Harness h(44100, vector_size);
   h.set_in_place(in_place);
   if (*row.setup) {

@@ -11,9 +11,9 @@ struct Row {
   std::vector<std::string> registrations;
 };
 
-const std::vector<std::string> filter_types = {
-    "lowpass",   "highpass",  "bandpass",  "bandstop",  "peaknotch", "lowshelf",
-    "highshelf", "gainlpass", "gainhpass", "gainbpass", "gainbstop", "off"};
+const std::vector<std::string> filter_types = {"lowpass",   "highpass",  "bandpass",  "bandstop",
+                                               "peaknotch", "lowshelf",  "highshelf", "gainlpass",
+                                               "gainhpass", "gainbpass", "gainbstop", "off"};
 
 std::vector<std::string> filtercoeff_order() {
   std::vector<std::string> order = {"setup", "dsp", "list", "float", "int", "resamp", "assist"};
@@ -22,8 +22,8 @@ std::vector<std::string> filtercoeff_order() {
   return order;
 }
 
-const std::vector<std::string> binary_operator_order = {"setup", "z_add_signalmethod", "dsp",
-                                                        "float", "int",                "assist"};
+const std::vector<std::string> binary_operator_order = {
+    "setup", "z_add_signalmethod", "dsp", "float", "int", "assist"};
 
 std::vector<Row> rows() {
   return {

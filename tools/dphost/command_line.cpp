@@ -110,8 +110,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     };
     const bool render_only = option == "--sr" || option == "--vs" || option == "--duration" ||
                              option == "--out" || option == "--csv" || option == "--record" ||
-                             option == "--send" || option == "--profile" ||
-                             option == "--load" || option == "--save";
+                             option == "--send" || option == "--profile" || option == "--load" ||
+                             option == "--save";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 

@@ -53,7 +53,7 @@ struct RenderOptions {
   std::optional<std::string> out;  // sound file of the dac~ channels
   std::optional<std::string> csv;  // "-" for standard output
   std::vector<Port> records;
-  std::vector<Send> sends;  // in command-line order
+  std::vector<Send> sends;        // in command-line order
   std::vector<BufferFile> loads;  // read into buffers before the first vector, in order
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;

@@ -133,7 +133,8 @@ void deliver(const PendingSend& send) {
     const std::string part = text.substr(start, comma - start);
     const size_t first = part.find_first_not_of(" \t\r\n");
     // "dblclick" is no message a box can be sent: it stands for a double-click on the box.
-    if (first != std::string::npos && part.substr(first, part.find_last_not_of(" \t\r\n") + 1 - first) == "dblclick")
+    if (first != std::string::npos &&
+        part.substr(first, part.find_last_not_of(" \t\r\n") + 1 - first) == "dblclick")
       send.instance->double_click();
     else if (first != std::string::npos)
       send.instance->send_text(send.inlet, part);
