@@ -829,12 +829,22 @@ TEST_F(Dphost, LoadAndSaveReplaceAndWriteBuffersThroughSoundFiles) {
 TEST_F(Dphost, DblclickStandsForADoubleClickOnTheBox) {
   REQUIRE_PLUGINS("dp.count~", "dp.index~");
   const std::string patch = patch_file("buffer.maxpat", buffer_patch());
-  const Outcome r = run({"render", patch, "--duration", "64", "--load",
-                         "tbl=" DP_SOURCE_DIR "/examples/wavetable.wav", "--send", "0", "read",
-                         "dblclick"});
+  const Outcome r =
+      run({"render", patch, "--duration", "64", "--load",
+           "tbl=" DP_SOURCE_DIR "/examples/wavetable.wav", "--send", "0", "read", "dblclick"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("buffer~ tbl: 2048 frames, 1 channel, 44100 Hz"), std::string::npos)
       << "dp.index~ forwards the double-click to its buffer, which describes itself: " << r.err;
+}
+
+// Found by fuzz/patch_fuzz: the JSON library refuses a number beyond the double range with an
+// error of its own kind, which ended dphost with an uncaught exception.
+TEST_F(Dphost, ANumberBeyondTheDoubleRangeMakesThePatchUnusable) {
+  const std::string path =
+      patch_file("huge.maxpat", R"({"patcher": {"rect": [0, 0, 1e400, 10], "boxes": []}})");
+  const Outcome r = run({"render", path, "--duration", "64"});
+  expect_one_error_line(r, 1, {path + ": not a JSON patch", "number overflow", "1e400"},
+                        "a number beyond the double range");
 }
 
 }  // namespace

@@ -55,12 +55,23 @@ bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
   std::stringstream content;
   content << in.rdbuf();
   if (in.bad()) return fail("cannot read the file");
+  return parse_patch(file, content.str(), patch, failure);
+}
 
+bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
+                 Failure* failure) {
+  patch->file = file;
+  auto fail = [&](const std::string& message) {
+    *failure = unusable(file + ": " + message);
+    return false;
+  };
   json document;
   try {
-    document = json::parse(content.str());
-  } catch (const json::parse_error& e) {
-    // The library's message starts with its own error code; the rest says where and why.
+    document = json::parse(content);
+  } catch (const json::exception& e) {
+    // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
+    // an out_of_range error. The library's message starts with its own error code; the rest
+    // says where and why.
     std::string why = e.what();
     const size_t code_end = why.find("] ");
     if (code_end != std::string::npos) why.erase(0, code_end + 2);

@@ -35,6 +35,9 @@ struct Patch {
 // Reads and checks a patch file: JSON, a top-level "patcher", boxes with ids, lines of
 // [box id, number] pairs. Refuses nothing for its classes yet; load_patch does.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
+// The same checks on a patch's text; `file` only names it in failures.
+bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
+                 Failure* failure);
 
 // A box of a patch and what it became: null for the boxes dphost skips (comments, panels).
 struct LoadedBox {
