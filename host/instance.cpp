@@ -282,11 +282,14 @@ int32_t proxy_getinlet(t_object* record) {
   return instance ? instance->current_inlet_ : 0;
 }
 
+// The answer for a pointer that is no object of this host. Made when the library loads, not at
+// the first call: that call may come from a perform routine, and gensym takes a lock.
+static t_symbol* const no_class_name = gensym("");
+
 // Called from perform routines (a buffer lookup every vector): a map lookup, no lock.
 t_symbol* object_classname(t_object* object) {
-  static t_symbol* const none = gensym("");
   Instance* instance = instance_of(object);
-  return instance ? instance->cls_->name_symbol : none;
+  return instance ? instance->cls_->name_symbol : no_class_name;
 }
 
 static method find_method(t_object* object, t_symbol* selector, bool quiet) {
