@@ -222,6 +222,22 @@ TEST(Wave, StartAndEndSignalsUseTheirFirstSampleOnly) {
   EXPECT_EQ(h.output(x, 0)[0], 57.0f);
 }
 
+TEST(Wave, StartAndEndSignalsAreStoredWhileTheBufferHasNoFrames) {
+  // Nothing plays from a buffer without frames, but the times that came by signal are stored
+  // as on every other vector, so they stand once the signals are gone.
+  Harness h(44100, 4);
+  make_buffer(h, "wv_empty", 0, 1, kFramesPerSecond);
+  auto* x = h.create("dp.wave~ wv_empty");
+  h.constant(x, 0, 0.5f);
+  h.constant(x, 2, 40.0f);
+  h.constant(x, 3, -3.0f);
+  h.run(4);
+  EXPECT_EQ(h.output(x, 0), std::vector<float>(4, 0.0f));
+  const auto* record = reinterpret_cast<const dp::wave::Record*>(x->record());
+  EXPECT_EQ(record->start_time, 40.0f);
+  EXPECT_EQ(record->end_time, 40.0f) << "a negative end is 0, then raised to the start";
+}
+
 TEST(Wave, ChannelsAreNeverMixed) {
   struct Case {
     int outlets;

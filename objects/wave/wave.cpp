@@ -102,11 +102,6 @@ t_int* perform(t_int* w) {
     zero_vectors<Outlets>(out, n);
     return next;
   }
-  if (!usable(s)) {
-    zero_vectors<Outlets>(out, n);
-    end_access(buffer);
-    return next;
-  }
   if (x->seen_frame_count != s.frames || static_cast<uint32_t>(x->seen_stamp) != s.stamp)
     compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
   if (x->start_time != start_in || x->end_time != end_in) {  // a NaN counts as a change
@@ -116,6 +111,12 @@ t_int* perform(t_int* w) {
     x->start_time = start_time;
     x->end_time = end_time;
     compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
+  }
+  // A start or end that came by signal is stored above even when nothing can be played.
+  if (!usable(s)) {
+    zero_vectors<Outlets>(out, n);
+    end_access(buffer);
+    return next;
   }
 
   // Channels are never mixed: the leftmost channels play, the others are dropped, and outlets
