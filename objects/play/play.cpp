@@ -18,8 +18,32 @@ inline double cubic(const Weights& q, const float* p0, const float* p1, const fl
          static_cast<double>(q.q3) * p3[j];
 }
 
+// Frame numbers and weights of a block of samples, apart from the reads, so that this part
+// vectorises.
+constexpr int32_t kBlock = 64;
+struct Block {
+  int32_t frame[kBlock];
+  float q0[kBlock], q1[kBlock], q2[kBlock], q3[kBlock];
+};
+
+DP_VECTOR_CLONES
+void block_positions(const float* time, const float* time_hires, int32_t count, double r,
+                     double last, Block* block) {
+  for (int32_t i = 0; i < count; ++i) {
+    const double t = join(time[i], time_hires[i]) * r;
+    const double pos = t > 0.0 ? (t < last ? t : last) : 0.0;  // 0 also for NaN
+    const int32_t frame = static_cast<int32_t>(pos);           // 0 <= pos <= frames - 1 < 2^31
+    const Weights q = weights_for(static_cast<float>(pos - frame));
+    block->frame[i] = frame;
+    block->q0[i] = q.q0;
+    block->q1[i] = q.q1;
+    block->q2[i] = q.q2;
+    block->q3[i] = q.q3;
+  }
+}
+
 // The vector's samples for a buffer of Channels channels on Outlets outlets. Channels are
-// averaged into fewer outlets; outlets beyond the channels get zeros. Each sample's inputs are
+// averaged into fewer outlets; outlets beyond the channels get zeros. Each block's inputs are
 // read before its outputs are written, so in-place vectors work.
 template <int Outlets, int Channels>
 void play_vector(const float* time, const float* time_hires, float* const* out, int32_t n,
@@ -28,47 +52,49 @@ void play_vector(const float* time, const float* time_hires, float* const* out, 
   const double last = static_cast<double>(s.frames) - 1.0;
   const int64_t last_frame = s.frames - 1;
   const float* samples = s.samples;
-  for (int32_t i = 0; i < n; ++i) {
-    const double t = join(time[i], time_hires[i]) * r;
-    double pos = 0.0;  // also for NaN
-    if (t > 0.0) pos = t < last ? t : last;
-    const int32_t frame = static_cast<int32_t>(pos);  // 0 <= pos <= frames - 1 < 2^31
-    const Weights q = weights_for(static_cast<float>(pos - frame));
-    // The window is frames I to I + 3; past the last frame the last frame stands in. In 64
-    // bits: I + 3 leaves int32 on a buffer of nearly 2^31 frames.
-    const int64_t first = frame;
-    const float* p0 = samples + first * Channels;
-    const float* p1 = samples + std::min<int64_t>(first + 1, last_frame) * Channels;
-    const float* p2 = samples + std::min<int64_t>(first + 2, last_frame) * Channels;
-    const float* p3 = samples + std::min<int64_t>(first + 3, last_frame) * Channels;
-    if constexpr (Channels == 1) {
-      out[0][i] = static_cast<float>(cubic(q, p0, p1, p2, p3, 0));
-      for (int j = 1; j < Outlets; ++j) out[j][i] = 0.0f;
-    } else if constexpr (Channels == 2) {
-      const double v0 = cubic(q, p0, p1, p2, p3, 0);
-      const double v1 = cubic(q, p0, p1, p2, p3, 1);
-      if constexpr (Outlets == 1) {
-        out[0][i] = static_cast<float>(v0 * 0.5 + v1 * 0.5);
+  Block block;
+  for (int32_t base = 0; base < n; base += kBlock) {
+    const int32_t count = n - base < kBlock ? n - base : kBlock;
+    block_positions(time + base, time_hires + base, count, r, last, &block);
+    for (int32_t b = 0; b < count; ++b) {
+      const int32_t i = base + b;
+      const Weights q{block.q0[b], block.q1[b], block.q2[b], block.q3[b]};
+      // The window is frames I to I + 3; past the last frame the last frame stands in. In 64
+      // bits: I + 3 leaves int32 on a buffer of nearly 2^31 frames.
+      const int64_t first = block.frame[b];
+      const float* p0 = samples + first * Channels;
+      const float* p1 = samples + std::min<int64_t>(first + 1, last_frame) * Channels;
+      const float* p2 = samples + std::min<int64_t>(first + 2, last_frame) * Channels;
+      const float* p3 = samples + std::min<int64_t>(first + 3, last_frame) * Channels;
+      if constexpr (Channels == 1) {
+        out[0][i] = static_cast<float>(cubic(q, p0, p1, p2, p3, 0));
+        for (int j = 1; j < Outlets; ++j) out[j][i] = 0.0f;
+      } else if constexpr (Channels == 2) {
+        const double v0 = cubic(q, p0, p1, p2, p3, 0);
+        const double v1 = cubic(q, p0, p1, p2, p3, 1);
+        if constexpr (Outlets == 1) {
+          out[0][i] = static_cast<float>(v0 * 0.5 + v1 * 0.5);
+        } else {
+          out[0][i] = static_cast<float>(v0);
+          out[1][i] = static_cast<float>(v1);
+          for (int j = 2; j < Outlets; ++j) out[j][i] = 0.0f;
+        }
       } else {
-        out[0][i] = static_cast<float>(v0);
-        out[1][i] = static_cast<float>(v1);
-        for (int j = 2; j < Outlets; ++j) out[j][i] = 0.0f;
-      }
-    } else {
-      const double v0 = cubic(q, p0, p1, p2, p3, 0);
-      const double v1 = cubic(q, p0, p1, p2, p3, 1);
-      const double v2 = cubic(q, p0, p1, p2, p3, 2);
-      const double v3 = cubic(q, p0, p1, p2, p3, 3);
-      if constexpr (Outlets == 1) {
-        out[0][i] = static_cast<float>(((v0 * 0.25 + v1 * 0.25) + v2 * 0.25) + v3 * 0.25);
-      } else if constexpr (Outlets == 2) {
-        out[0][i] = static_cast<float>(v0 * 0.5 + v1 * 0.5);
-        out[1][i] = static_cast<float>(v2 * 0.5 + v3 * 0.5);
-      } else {
-        out[0][i] = static_cast<float>(v0);
-        out[1][i] = static_cast<float>(v1);
-        out[2][i] = static_cast<float>(v2);
-        out[3][i] = static_cast<float>(v3);
+        const double v0 = cubic(q, p0, p1, p2, p3, 0);
+        const double v1 = cubic(q, p0, p1, p2, p3, 1);
+        const double v2 = cubic(q, p0, p1, p2, p3, 2);
+        const double v3 = cubic(q, p0, p1, p2, p3, 3);
+        if constexpr (Outlets == 1) {
+          out[0][i] = static_cast<float>(((v0 * 0.25 + v1 * 0.25) + v2 * 0.25) + v3 * 0.25);
+        } else if constexpr (Outlets == 2) {
+          out[0][i] = static_cast<float>(v0 * 0.5 + v1 * 0.5);
+          out[1][i] = static_cast<float>(v2 * 0.5 + v3 * 0.5);
+        } else {
+          out[0][i] = static_cast<float>(v0);
+          out[1][i] = static_cast<float>(v1);
+          out[2][i] = static_cast<float>(v2);
+          out[3][i] = static_cast<float>(v3);
+        }
       }
     }
   }
