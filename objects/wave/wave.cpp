@@ -43,6 +43,31 @@ void compute_table(Record* x, const t_buffer* buffer) {
 
 namespace {
 
+// Frame numbers and fractions of a block of samples, apart from the reads, so that this part
+// vectorises.
+constexpr int32_t kBlock = 64;
+struct Block {
+  int32_t frame[kBlock], neighbour[kBlock];
+  double fraction[kBlock];
+};
+
+DP_VECTOR_CLONES
+void block_positions(const float* position, const float* position_hires, int32_t count,
+                     double length, int32_t last, int32_t last_inside, Block* block) {
+  for (int32_t i = 0; i < count; ++i) {
+    const double joined = join(position[i], position_hires[i]);
+    // Held to 0 .. 1; a NaN position reads the table's first frame.
+    const double p = joined < 0.0 ? 0.0 : (joined > 1.0 ? 1.0 : (joined != joined ? 0.0 : joined));
+    const double xi = p * length;
+    const int32_t frame = static_cast<int32_t>(xi);  // 0 <= xi <= table_length < 2^31
+    block->fraction[i] = xi - static_cast<double>(frame);
+    block->neighbour[i] = frame < last ? frame + 1 : 0;
+    // There the table's first frame stands in for the frame after the buffer, as the
+    // neighbour wraps to it (f is 0 there).
+    block->frame[i] = frame > last_inside ? 0 : frame;
+  }
+}
+
 // The vector for Reads channels of the table on Outlets outlets (outlets past Reads get
 // zeros). Stride is the channel count when fixed at compile time, or 0 to read it from s.
 template <int Outlets, int Reads, int Stride>
@@ -51,31 +76,24 @@ void read_table(const Record* x, const float* position, const float* position_hi
   const int64_t k = Stride ? Stride : s.channels;
   const float* table = s.samples + x->start_offset;
   const double length = x->table_length;
-  const int64_t last = int64_t{x->table_length} - 1;
+  const int32_t last = x->table_length - 1;
   // The last table frame that lies inside the buffer; only position 1 on a table that ends at
   // the buffer's last frame reaches past it.
-  const int64_t last_inside = int64_t{s.frames} - 1 - x->start_offset / k;
-  for (int32_t i = 0; i < n; ++i) {
-    double p = join(position[i], position_hires[i]);
-    if (p < 0.0) {
-      p = 0.0;
-    } else if (p > 1.0) {
-      p = 1.0;
-    } else if (p != p) {
-      p = 0.0;  // a NaN position reads the table's first frame
+  const int32_t last_inside = static_cast<int32_t>(int64_t{s.frames} - 1 - x->start_offset / k);
+  Block block;
+  for (int32_t base = 0; base < n; base += kBlock) {
+    const int32_t count = n - base < kBlock ? n - base : kBlock;
+    block_positions(position + base, position_hires + base, count, length, last, last_inside,
+                    &block);
+    for (int32_t b = 0; b < count; ++b) {
+      const int32_t i = base + b;
+      const double f = block.fraction[b];
+      const float* a = table + block.frame[b] * k;
+      const float* c = table + block.neighbour[b] * k;
+      for (int j = 0; j < Reads; ++j)
+        out[j][i] = static_cast<float>(a[j] + f * (static_cast<double>(c[j]) - a[j]));
+      for (int j = Reads; j < Outlets; ++j) out[j][i] = 0.0f;
     }
-    const double xi = p * length;
-    int64_t frame = static_cast<int64_t>(xi);  // 0 <= xi <= table_length < 2^31
-    const double f = xi - static_cast<double>(frame);
-    const int64_t neighbour = frame < last ? frame + 1 : 0;
-    // There the table's first frame stands in for the frame after the buffer, as the
-    // neighbour wraps to it (f is 0 there).
-    if (frame > last_inside) frame = 0;
-    const float* a = table + frame * k;
-    const float* b = table + neighbour * k;
-    for (int j = 0; j < Reads; ++j)
-      out[j][i] = static_cast<float>(a[j] + f * (static_cast<double>(b[j]) - a[j]));
-    for (int j = Reads; j < Outlets; ++j) out[j][i] = 0.0f;
   }
 }
 
