@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::biquad::Record;
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::split_pair;
 
@@ -60,23 +62,15 @@ TEST(Biquad, HelpTexts) {
   Harness h;
   auto* b = h.create("dp.biquad~");
   ASSERT_NE(b, nullptr);
-  const char* const inlets[] = {"(signal) Input",
-                                "(signal) Hi-Res Input",
-                                "(signal/float) Input Gain (FF Coefficient 0)",
-                                "(signal) Hi-Res Input Gain (FF Coefficient 0)",
-                                "(signal/float) FF Coefficient 1",
-                                "(signal) Hi-Res FF Coefficient 1",
-                                "(signal/float) FF Coefficient 2",
-                                "(signal) Hi-Res FF Coefficient 2",
-                                "(signal/float) FB Coefficient 1",
-                                "(signal) Hi-Res FB Coefficient 1",
-                                "(signal/float) FB Coefficient 2",
-                                "(signal) Hi-Res FB Coefficient 2"};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(b->assist(ASSIST_INLET, i), inlets[i]) << i;
-  EXPECT_EQ(b->assist(ASSIST_OUTLET, 0), "(signal) Output");
-  EXPECT_EQ(b->assist(ASSIST_OUTLET, 1), "(signal) Hi-Res Output");
-  EXPECT_EQ(b->assist(ASSIST_INLET, 12), std::nullopt);
-  EXPECT_EQ(b->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(
+      b,
+      {"(signal) Input", "(signal) Hi-Res Input", "(signal/float) Input Gain (FF Coefficient 0)",
+       "(signal) Hi-Res Input Gain (FF Coefficient 0)", "(signal/float) FF Coefficient 1",
+       "(signal) Hi-Res FF Coefficient 1", "(signal/float) FF Coefficient 2",
+       "(signal) Hi-Res FF Coefficient 2", "(signal/float) FB Coefficient 1",
+       "(signal) Hi-Res FB Coefficient 1", "(signal/float) FB Coefficient 2",
+       "(signal) Hi-Res FB Coefficient 2"},
+      {"(signal) Output", "(signal) Hi-Res Output"});
   EXPECT_EQ(b->assist(ASSIST_INLET, -1), std::nullopt);
   EXPECT_EQ(b->signal_inlet_count(), 12);
   EXPECT_EQ(b->outlet_count(), 2);

@@ -14,6 +14,7 @@
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::expect_pairs;
 using dp::test::Harness;
 
@@ -236,12 +237,9 @@ TEST(Count, DisabledWritesNothingAndTheCountStandsStill) {
 TEST(Count, AssistTexts) {
   Harness h;
   auto* counter = h.create("dp.count~");
-  EXPECT_EQ(counter->assist(ASSIST_INLET, 0), "int/float, bang Start Count, stop Stops It");
-  EXPECT_EQ(counter->assist(ASSIST_INLET, 1), "int/float sets Count Maximum");
-  EXPECT_EQ(counter->assist(ASSIST_INLET, 2), std::nullopt);
-  EXPECT_EQ(counter->assist(ASSIST_OUTLET, 0), "(signal) Count Output");
-  EXPECT_EQ(counter->assist(ASSIST_OUTLET, 1), "(signal) Count Hi-Res Output");
-  EXPECT_EQ(counter->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(counter,
+                    {"int/float, bang Start Count, stop Stops It", "int/float sets Count Maximum"},
+                    {"(signal) Count Output", "(signal) Count Hi-Res Output"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "biquad.h"
 #include "filter_coefficients.h"
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 namespace fc = dp::filter_coefficients;
 using dp::filtercoeff::Record;
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::split_pair;
 using dphost::Instance;
@@ -67,19 +69,14 @@ TEST(Filtercoeff, HelpTexts) {
   Harness h;
   auto* f = h.create("dp.filtercoeff~");
   ASSERT_NE(f, nullptr);
-  const char* const inlets[] = {"(signal/float) Frequency", "(signal) Hi-Res Frequency",
-                                "(signal/float) Gain",      "(signal) Hi-Res Gain",
-                                "(signal/float) Q",         "(signal) Hi-Res Q"};
-  const char* const outlets[] = {
-      "(signal) Gain (FF Coefficient 0)", "(signal) Hi-Res Gain (FF Coefficient 0)",
-      "(signal) FF Coefficient 1",        "(signal) Hi-Res FF Coefficient 1",
-      "(signal) FF Coefficient 2",        "(signal) Hi-Res FF Coefficient 2",
-      "(signal) FB Coefficient 1",        "(signal) Hi-Res FB Coefficient 1",
-      "(signal) FB Coefficient 2",        "(signal) Hi-Res FB Coefficient 2"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(f->assist(ASSIST_INLET, i), inlets[i]) << i;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(f->assist(ASSIST_OUTLET, i), outlets[i]) << i;
-  EXPECT_EQ(f->assist(ASSIST_INLET, 6), std::nullopt);
-  EXPECT_EQ(f->assist(ASSIST_OUTLET, 10), std::nullopt);
+  expect_help_texts(f,
+                    {"(signal/float) Frequency", "(signal) Hi-Res Frequency", "(signal/float) Gain",
+                     "(signal) Hi-Res Gain", "(signal/float) Q", "(signal) Hi-Res Q"},
+                    {"(signal) Gain (FF Coefficient 0)", "(signal) Hi-Res Gain (FF Coefficient 0)",
+                     "(signal) FF Coefficient 1", "(signal) Hi-Res FF Coefficient 1",
+                     "(signal) FF Coefficient 2", "(signal) Hi-Res FF Coefficient 2",
+                     "(signal) FB Coefficient 1", "(signal) Hi-Res FB Coefficient 1",
+                     "(signal) FB Coefficient 2", "(signal) Hi-Res FB Coefficient 2"});
   EXPECT_EQ(f->signal_inlet_count(), 6);
   EXPECT_EQ(f->outlet_count(), 10);
 }

@@ -18,6 +18,7 @@
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::lines_with;
 using dp::test::make_counting_buffer;
@@ -213,12 +214,9 @@ TEST(Index, DblclickForwardsToTheBufferNowNamed) {
 TEST(Index, HelpTexts) {
   Harness h;
   auto* x = h.create("dp.index~ ix_help");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 0), "(signal) Sample Index");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 1), "(signal) Index Hi-Res Input");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 2), "(int) Audio Channel In buffer~");
-  EXPECT_EQ(x->assist(ASSIST_OUTLET, 0), "(signal) Sample Value at Index");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 3), std::nullopt);
-  EXPECT_EQ(x->assist(ASSIST_OUTLET, 1), std::nullopt);
+  expect_help_texts(
+      x, {"(signal) Sample Index", "(signal) Index Hi-Res Input", "(int) Audio Channel In buffer~"},
+      {"(signal) Sample Value at Index"});
   EXPECT_EQ(x->assist(ASSIST_INLET, -1), std::nullopt);
 }
 

@@ -13,6 +13,7 @@
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::expect_pairs;
 using dp::test::Harness;
 
@@ -421,13 +422,9 @@ TEST(Line, RunningRampKeepsItsLengthAcrossARateChange) {
 TEST(Line, AssistTexts) {
   Harness h;
   auto* line = h.create("dp.line~");
-  EXPECT_EQ(line->assist(ASSIST_INLET, 0), "Destination Value");
-  EXPECT_EQ(line->assist(ASSIST_INLET, 1), "Ramp Time in Milliseconds");
-  EXPECT_EQ(line->assist(ASSIST_INLET, 2), std::nullopt);
-  EXPECT_EQ(line->assist(ASSIST_OUTLET, 0), "(signal) Output Ramp");
-  EXPECT_EQ(line->assist(ASSIST_OUTLET, 1), "(signal) Output Ramp Hi-Res");
-  EXPECT_EQ(line->assist(ASSIST_OUTLET, 2), "bang When Line Reaches Destination");
-  EXPECT_EQ(line->assist(ASSIST_OUTLET, 3), std::nullopt);
+  expect_help_texts(line, {"Destination Value", "Ramp Time in Milliseconds"},
+                    {"(signal) Output Ramp", "(signal) Output Ramp Hi-Res",
+                     "bang When Line Reaches Destination"});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::expect_pairs;
 using dp::test::Harness;
 using dp::test::split_pair;
@@ -174,13 +175,9 @@ TEST(Phasor, PhaseRunsOnAcrossRebuildsAndTheNewRateApplies) {
 TEST(Phasor, AssistTexts) {
   Harness h;
   auto* phasor = h.create("dp.phasor~");
-  EXPECT_EQ(phasor->assist(ASSIST_INLET, 0), "(signal/float) Frequency");
-  EXPECT_EQ(phasor->assist(ASSIST_INLET, 1), "(signal) Hi-Res Frequency");
-  EXPECT_EQ(phasor->assist(ASSIST_INLET, 2), "(float) Phase");
-  EXPECT_EQ(phasor->assist(ASSIST_INLET, 3), std::nullopt);
-  EXPECT_EQ(phasor->assist(ASSIST_OUTLET, 0), "(signal) Output (from 0 to 1)");
-  EXPECT_EQ(phasor->assist(ASSIST_OUTLET, 1), "(signal) Hi-Res Output");
-  EXPECT_EQ(phasor->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(phasor,
+                    {"(signal/float) Frequency", "(signal) Hi-Res Frequency", "(float) Phase"},
+                    {"(signal) Output (from 0 to 1)", "(signal) Hi-Res Output"});
 }
 
 // 440 Hz at 48 kHz for 2^28 samples (about 93 minutes), against the exact phase

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "buffers.h"
+#include "harness/expect.h"
 #include "harness/harness.h"
 #include "harness/test_buffers.h"
 
 namespace {
 
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::make_buffer;
 using dp::test::split_pair;
@@ -243,12 +245,10 @@ TEST(Poke, HelpTextsAndDblclick) {
   Harness h;
   auto* x = h.create("dp.poke~ pk_help");
   EXPECT_EQ(x->outlet_count(), 0);
-  EXPECT_EQ(x->assist(ASSIST_INLET, 0), "(signal/float) Sample Value to Write");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 1), "(signal/float) Sample Index");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 2), "(signal) Sample Index Hi-Res Input");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 3), "(int) Channel");
-  EXPECT_EQ(x->assist(ASSIST_INLET, 4), std::nullopt);
-  EXPECT_EQ(x->assist(ASSIST_OUTLET, 0), std::nullopt);
+  expect_help_texts(x,
+                    {"(signal/float) Sample Value to Write", "(signal/float) Sample Index",
+                     "(signal) Sample Index Hi-Res Input", "(int) Channel"},
+                    {});
   make_buffer(h, "pk_help", 4, 1);
   x->double_click();
   EXPECT_EQ(dphost::buffer_calls("pk_help").dblclicks, 1);

@@ -10,6 +10,7 @@
 
 namespace {
 
+using dp::test::expect_help_texts;
 using dp::test::expect_pairs;
 using dp::test::Harness;
 using dp::test::split_pair;
@@ -183,12 +184,8 @@ TEST(RampSmooth, DisabledWritesNothingAndTheRampWaits) {
 TEST(RampSmooth, AssistTexts) {
   Harness h;
   auto* smoother = h.create("dp.rampsmooth~");
-  EXPECT_EQ(smoother->assist(ASSIST_INLET, 0), "(signal/float) Input");
-  EXPECT_EQ(smoother->assist(ASSIST_INLET, 1), "(signal) Hi-Res Input");
-  EXPECT_EQ(smoother->assist(ASSIST_INLET, 2), std::nullopt);
-  EXPECT_EQ(smoother->assist(ASSIST_OUTLET, 0), "(signal) Smoothed Result");
-  EXPECT_EQ(smoother->assist(ASSIST_OUTLET, 1), "(signal) Smoothed Hi-Res Output");
-  EXPECT_EQ(smoother->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(smoother, {"(signal/float) Input", "(signal) Hi-Res Input"},
+                    {"(signal) Smoothed Result", "(signal) Smoothed Hi-Res Output"});
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::split_pair;
 
@@ -26,12 +28,8 @@ TEST(Sqrt, HelpTexts) {
   Harness h;
   auto* object = h.create("dp.sqrt~");
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->assist(ASSIST_INLET, 0), "(signal/float) Input");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 1), "(signal) Hi-Res Input");
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 0), "(signal) Sqrt Result");
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 1), "(signal) Sqrt Hi-Res Output");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 2), std::nullopt);
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(object, {"(signal/float) Input", "(signal) Hi-Res Input"},
+                    {"(signal) Sqrt Result", "(signal) Sqrt Hi-Res Output"});
   EXPECT_EQ(object->assist(ASSIST_INLET, -1), std::nullopt);
 }
 

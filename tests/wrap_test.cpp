@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/expect.h"
 #include "harness/harness.h"
 
 namespace {
 
 using dp::test::bits;
+using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::Pair;
 using dp::test::split_pair;
@@ -100,14 +102,10 @@ TEST(Wrap, HelpTexts) {
   Harness h;
   auto* object = h.create("dp.wrap~");
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->assist(ASSIST_INLET, 0), "(signal) Input");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 1), "(signal) Hi-Res Input");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 2), "(signal/float) Modulo");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 3), "(signal) Hi-Res Modulo");
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 0), "(signal) Output");
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 1), "(signal) Hi-Res Output");
-  EXPECT_EQ(object->assist(ASSIST_INLET, 4), std::nullopt);
-  EXPECT_EQ(object->assist(ASSIST_OUTLET, 2), std::nullopt);
+  expect_help_texts(object,
+                    {"(signal) Input", "(signal) Hi-Res Input", "(signal/float) Modulo",
+                     "(signal) Hi-Res Modulo"},
+                    {"(signal) Output", "(signal) Hi-Res Output"});
 }
 
 struct WorkedRow {
