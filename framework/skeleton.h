@@ -19,6 +19,21 @@ inline Record* perform_record(const t_int* w, int k) {
 // The vector of descriptor k of a dsp call (signal inlets first, then signal outlets).
 inline float* vector_of(t_signal** sp, int k) { return sp[k]->s_vec; }
 
+// Element k of a message's atoms as a number: an int converted exactly, a float widened. False
+// for a symbol or an element past the last, and *value is then left as it is.
+inline bool number_at(long argc, const t_atom* argv, long k, double* value) {
+  if (k < 0 || k >= argc) return false;
+  if (argv[k].a_type == A_LONG) {
+    *value = static_cast<double>(argv[k].a_w.w_long);
+    return true;
+  }
+  if (argv[k].a_type == A_FLOAT) {
+    *value = static_cast<double>(argv[k].a_w.w_float);
+    return true;
+  }
+  return false;
+}
+
 // Writes the help text of an inlet or outlet from two tables; an index without a text leaves
 // the buffer unchanged.
 template <size_t InletCount, size_t OutletCount>

@@ -50,8 +50,9 @@ template <typename Operation>
   return w + signal_argument_count + 1;
 }
 
-// X op scalar: the pair the routine is fed is the left operand.
-template <typename Operation>
+// X op scalar, or with ScalarLeft scalar op X: the scalar then takes the left operand's place
+// (inlet 0 has no connection) and the pair the routine is fed is the right operand.
+template <typename Operation, bool ScalarLeft = false>
 [[gnu::always_inline]] inline t_int* perform_scalar(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
   const float* in_plain = perform_vector(w, 2);
@@ -64,28 +65,15 @@ template <typename Operation>
   // Read once: a number that arrives during this vector counts from the next one.
   const double s = x->scalar;
   for (int32_t i = 0; i < n; ++i) {
-    split(Operation::apply(join(in_plain[i], in_hires[i]), s), out_plain, out_hires, i);
+    const double v = join(in_plain[i], in_hires[i]);
+    split(ScalarLeft ? Operation::apply(s, v) : Operation::apply(v, s), out_plain, out_hires, i);
   }
   return w + scalar_argument_count + 1;
 }
 
-// scalar op X: the scalar takes the left operand's place (inlet 0 has no connection) and the
-// pair the routine is fed is the right operand.
 template <typename Operation>
 [[gnu::always_inline]] inline t_int* perform_scalar_left(t_int* w) {
-  const Record* x = perform_record<Record>(w, 1);
-  const float* in_plain = perform_vector(w, 2);
-  const float* in_hires = perform_vector(w, 3);
-  float* out_plain = perform_vector(w, 4);
-  float* out_hires = perform_vector(w, 5);
-  const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + scalar_argument_count + 1;
-
-  const double s = x->scalar;
-  for (int32_t i = 0; i < n; ++i) {
-    split(Operation::apply(s, join(in_plain[i], in_hires[i])), out_plain, out_hires, i);
-  }
-  return w + scalar_argument_count + 1;
+  return perform_scalar<Operation, true>(w);
 }
 
 }  // namespace dp::binary_operators

@@ -15,6 +15,18 @@ namespace {
 constexpr int32_t block_size = 64;
 constexpr int coefficient_count = 5;
 
+// One output sample, accumulated left to right: ((((a0·x + a1·x1) + a2·x2) − b1·y1) − b2·y2),
+// flushed; the input and output histories move on by one.
+inline double filter_sample(double a0, double a1, double a2, double b1, double b2, double in,
+                            double& x1, double& x2, double& y1, double& y2) {
+  const double y = flush_denormal(a0 * in + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
+  x2 = x1;
+  x1 = in;
+  y2 = y1;
+  y1 = y;
+  return y;
+}
+
 }  // namespace
 
 t_int* perform_fixed(t_int* w) {
@@ -30,13 +42,7 @@ t_int* perform_fixed(t_int* w) {
   double y1 = x->y1, y2 = x->y2, x1 = x->x1, x2 = x->x2;
   for (int32_t i = 0; i < n; ++i) {
     const double in = join(in_plain[i], in_hires[i]);
-    // Accumulated left to right: ((((a0·x + a1·x1) + a2·x2) − b1·y1) − b2·y2).
-    const double y = flush_denormal(a0 * in + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
-    split(y, out_plain, out_hires, i);
-    x2 = x1;
-    x1 = in;
-    y2 = y1;
-    y1 = y;
+    split(filter_sample(a0, a1, a2, b1, b2, in, x1, x2, y1, y2), out_plain, out_hires, i);
   }
   x->y1 = y1;
   x->y2 = y2;
@@ -61,12 +67,8 @@ t_int* perform_signal_coefficients(t_int* w) {
     coefficient_hires[j] = perform_vector(w, 8 + 2 * j);
   }
   bool connected[coefficient_count];
-  double stored[coefficient_count];
-  const double fields[coefficient_count] = {x->a0, x->a1, x->a2, x->b1, x->b2};
-  for (int j = 0; j < coefficient_count; ++j) {
-    connected[j] = x->coefficient_connected[j] != 0;
-    stored[j] = connected[j] ? 0.0 : fields[j];
-  }
+  for (int j = 0; j < coefficient_count; ++j) connected[j] = x->coefficient_connected[j] != 0;
+  const double stored[coefficient_count] = {x->a0, x->a1, x->a2, x->b1, x->b2};
 
   double y1 = x->y1, y2 = x->y2, x1 = x->x1, x2 = x->x2;
   double block[coefficient_count][block_size];
@@ -87,13 +89,9 @@ t_int* perform_signal_coefficients(t_int* w) {
     for (int32_t i = 0; i < length; ++i) {
       const int32_t at = start + i;
       const double in = join(in_plain[at], in_hires[at]);
-      const double y = flush_denormal(block[0][i] * in + block[1][i] * x1 + block[2][i] * x2 -
-                                      block[3][i] * y1 - block[4][i] * y2);
-      split(y, out_plain, out_hires, at);
-      x2 = x1;
-      x1 = in;
-      y2 = y1;
-      y1 = y;
+      split(filter_sample(block[0][i], block[1][i], block[2][i], block[3][i], block[4][i], in, x1,
+                          x2, y1, y2),
+            out_plain, out_hires, at);
     }
   }
   x->y1 = y1;

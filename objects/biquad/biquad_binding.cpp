@@ -11,12 +11,14 @@ static t_class* the_class;
 
 static void list(Record* x, t_symbol*, long argc, t_atom* argv);
 
+static void clear(Record* x) { x->y1 = x->y2 = x->x1 = x->x2 = 0.0; }
+
 static void* new_object(t_symbol*, long argc, t_atom* argv) {
   Record* x = static_cast<Record*>(newobject(the_class));
   z_dsp_setup(&x->header, 12);
   outlet_new(x, "signal");
   outlet_new(x, "signal");
-  x->y1 = x->y2 = x->x1 = x->x2 = 0.0;
+  clear(x);
   x->a0 = x->a1 = x->a2 = x->b1 = x->b2 = 0.0;
   for (int16_t& flag : x->coefficient_connected) flag = 0;
   // The creation arguments are read exactly as a "list": the first five set a0 ... b2.
@@ -26,7 +28,7 @@ static void* new_object(t_symbol*, long argc, t_atom* argv) {
 
 static void dsp(Record* x, t_signal** sp, int16_t* count) {
   // Every chain build starts the filter from rest.
-  x->y1 = x->y2 = x->x1 = x->x2 = 0.0;
+  clear(x);
   bool any_connected = false;
   for (int j = 0; j < 5; ++j) {
     // Only the plain coefficient inlets (2, 4, 6, 8, 10) decide.
@@ -77,8 +79,6 @@ static void list(Record* x, t_symbol*, long argc, t_atom* argv) {
 }
 
 // Clears the filter history; the coefficients stay.
-static void clear(Record* x) { x->y1 = x->y2 = x->x1 = x->x2 = 0.0; }
-
 static void assist(Record*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {
       "(signal) Input",

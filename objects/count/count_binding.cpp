@@ -21,18 +21,15 @@ static void* count_new(double start, double maximum, int32_t autoreset) {
   return x;
 }
 
-static void count_dsp(Record* x, t_signal** sp, int16_t*) {
-  if (x->autoreset_enabled) {
-    x->stopped = 0;
-    x->restart_pending = 1;
-  }
-  dsp_add(dp::count::perform_scalar, 4, dp::vector_of(sp, 0), dp::vector_of(sp, 1), x,
-          static_cast<t_int>(sp[0]->s_n));
-}
-
 static void start_counting(Record* x) {
   x->stopped = 0;
   x->restart_pending = 1;
+}
+
+static void count_dsp(Record* x, t_signal** sp, int16_t*) {
+  if (x->autoreset_enabled) start_counting(x);
+  dsp_add(dp::count::perform_scalar, 4, dp::vector_of(sp, 0), dp::vector_of(sp, 1), x,
+          static_cast<t_int>(sp[0]->s_n));
 }
 
 static void count_bang(Record* x) { start_counting(x); }
@@ -52,27 +49,12 @@ static void count_int_maximum(Record* x, int32_t maximum) {
   count_maximum(x, static_cast<double>(maximum));
 }
 
-// Element i of a "list" or "set" as a number: a float atom as its float, an int as its int.
-// False for a symbol or a missing element, whose field is then left as it is.
-static bool element(long argc, const t_atom* argv, long i, double* value) {
-  if (i >= argc) return false;
-  if (argv[i].a_type == A_FLOAT) {
-    *value = static_cast<double>(argv[i].a_w.w_float);
-    return true;
-  }
-  if (argv[i].a_type == A_LONG) {
-    *value = static_cast<double>(argv[i].a_w.w_long);
-    return true;
-  }
-  return false;
-}
-
 // start maximum: sets both and counts from the start. A missing or symbol element keeps its
 // field, so "list" alone counts again like a bang and a one-number list like a number.
 static void count_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   double value;
-  if (element(argc, argv, 1, &value)) x->maximum = value;
-  if (element(argc, argv, 0, &value)) x->start_value = value;
+  if (dp::number_at(argc, argv, 1, &value)) x->maximum = value;
+  if (dp::number_at(argc, argv, 0, &value)) x->start_value = value;
   start_counting(x);
 }
 
@@ -80,8 +62,8 @@ static void count_list(Record* x, t_symbol*, long argc, t_atom* argv) {
 // vector and otherwise goes on; the new start is used at the next restart.
 static void count_set(Record* x, t_symbol*, long argc, t_atom* argv) {
   double value;
-  if (element(argc, argv, 1, &value)) x->maximum = value;
-  if (element(argc, argv, 0, &value)) {
+  if (dp::number_at(argc, argv, 1, &value)) x->maximum = value;
+  if (dp::number_at(argc, argv, 0, &value)) {
     x->start_value = value;
     if (x->start_value > x->count) x->restart_pending = 1;
   }

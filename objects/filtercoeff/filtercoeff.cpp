@@ -30,9 +30,6 @@ void fill_all(float* const (&outlets)[outlet_count], const SplitCoefficients& he
   for (int j = 0; j < outlet_count; ++j) std::fill(outlets[j], outlets[j] + n, held.values[j]);
 }
 
-// A bound replaces a value only when the value compares below it, so a NaN passes.
-double at_least(double value, double bound) { return value < bound ? bound : value; }
-
 // The countdown runs down through the whole signed 32-bit range and wraps from the most
 // negative value to the most positive one, without signed overflow.
 int32_t decrement_wrapping(int32_t v) {

@@ -14,6 +14,9 @@ inline constexpr double minimum_frequency = 0.0;
 inline constexpr double minimum_gain = 0.0;
 inline constexpr double minimum_q = 1e-09;
 
+// A bound replaces a value only when the value compares below it, so a NaN passes.
+inline double at_least(double value, double bound) { return value < bound ? bound : value; }
+
 struct Record {
   t_pxobject header;
   int32_t filter_mode;      // 0 "off" to 11 "gainbstop"

@@ -59,14 +59,13 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
 static void set_float(Record* x, double v) {
   switch (proxy_getinlet(reinterpret_cast<t_object*>(x))) {
     case 0:
-      x->frequency =
-          v < dp::filtercoeff::minimum_frequency ? dp::filtercoeff::minimum_frequency : v;
+      x->frequency = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_frequency);
       break;
     case 2:
-      x->gain = v < dp::filtercoeff::minimum_gain ? dp::filtercoeff::minimum_gain : v;
+      x->gain = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_gain);
       break;
     case 4:
-      x->q = v < dp::filtercoeff::minimum_q ? dp::filtercoeff::minimum_q : v;
+      x->q = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_q);
       break;
     default:
       break;

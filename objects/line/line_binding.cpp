@@ -67,17 +67,6 @@ static void line_int(Record* x, int32_t destination) {
 
 static void line_time(Record* x, double time_ms) { x->next_time = time_ms; }
 
-static bool is_number(const t_atom& atom) {
-  return atom.a_type == A_LONG || atom.a_type == A_FLOAT;
-}
-
-// An int as its double, a float as it is, anything else as 0.
-static double number_or_zero(const t_atom& atom) {
-  if (atom.a_type == A_LONG) return static_cast<double>(atom.a_w.w_long);
-  if (atom.a_type == A_FLOAT) return static_cast<double>(atom.a_w.w_float);
-  return 0.0;
-}
-
 // Pairs of destination and time. The first pair starts at once; the others are queued, last
 // pair in slot 0, and start one after another as each ramp ends. An odd last element and every
 // element past the 130th are ignored.
@@ -110,14 +99,17 @@ static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
       queued = 0;
     }
   }
+  // In a queued pair anything but a number counts as 0.
+  const auto count = static_cast<int32_t>(elements);
   for (int32_t pair = 1; pair <= queued; ++pair) {
-    x->segments[queued - pair] = {number_or_zero(argv[2 * pair]),
-                                  number_or_zero(argv[2 * pair + 1])};
+    x->segments[queued - pair] = {atom_getfloatarg(2 * pair, count, argv),
+                                  atom_getfloatarg(2 * pair + 1, count, argv)};
   }
 
-  if (is_number(argv[0]) && is_number(argv[1])) {
-    x->next_time = number_or_zero(argv[1]);
-    line_float(x, number_or_zero(argv[0]));
+  double destination, time;
+  if (dp::number_at(argc, argv, 0, &destination) && dp::number_at(argc, argv, 1, &time)) {
+    x->next_time = time;
+    line_float(x, destination);
   } else {
     error("line~: bad arguments");
   }

@@ -45,22 +45,10 @@ static void poke_channel(Record* x, int32_t channel) {
 
 // value [index [channel]]: the channel first, then the index, then the write.
 static void poke_list(Record* x, t_symbol*, long argc, t_atom* argv) {
-  auto number = [&](long k, double* v) {
-    if (k >= argc) return false;
-    if (argv[k].a_type == A_LONG) {
-      *v = argv[k].a_w.w_long;
-      return true;
-    }
-    if (argv[k].a_type == A_FLOAT) {
-      *v = argv[k].a_w.w_float;
-      return true;
-    }
-    return false;
-  };
   double v;
-  if (argc >= 3 && number(2, &v)) x->channel = dp::poke::channel_for(dp::truncate_int32(v));
-  if (number(1, &v)) x->index = dp::poke::index_for(v);
-  if (number(0, &v) && x->index >= 0) dp::poke::write_by_message(x, v, x->index);
+  if (dp::number_at(argc, argv, 2, &v)) x->channel = dp::poke::channel_for(dp::truncate_int32(v));
+  if (dp::number_at(argc, argv, 1, &v)) x->index = dp::poke::index_for(v);
+  if (dp::number_at(argc, argv, 0, &v) && x->index >= 0) dp::poke::write_by_message(x, v, x->index);
 }
 
 static void poke_set(Record* x, t_symbol* name) { x->buffer_name = name; }

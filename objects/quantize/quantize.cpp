@@ -18,9 +18,8 @@ inline bool quotient_in_range(double r) { return (r < kRangeBound) & (r > kLower
 // keeps both).
 inline void store(bool pass, double r, double q, float plain, float hires, float* out,
                   float* out_hires, int32_t i) {
-  const double y = whole_part(r) * q;
-  const float y_plain = static_cast<float>(y);
-  const float y_hires = static_cast<float>(y - static_cast<double>(y_plain));
+  float y_plain, y_hires;
+  split(whole_part(r) * q, &y_plain, &y_hires, 0);
   out[i] = pass ? plain : y_plain;
   out_hires[i] = pass ? hires : y_hires;
 }
