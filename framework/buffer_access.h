@@ -43,6 +43,10 @@ struct BufferSnapshot {
   uint32_t stamp;
 };
 
+inline BufferSnapshot snapshot_of(const t_buffer* buffer) {
+  return {buffer->b_samples, buffer->b_frames, buffer->b_nchans, buffer->b_msr, buffer->b_modtime};
+}
+
 // Raises the in-use count and, when the validity flag is set, reads the view once. A buffer
 // whose flag is zero has its count lowered again at once, and the result is false.
 inline bool begin_access(t_buffer* buffer, BufferSnapshot* snapshot) {
@@ -51,11 +55,7 @@ inline bool begin_access(t_buffer* buffer, BufferSnapshot* snapshot) {
     buffer->b_inuse.fetch_sub(1);
     return false;
   }
-  snapshot->samples = buffer->b_samples;
-  snapshot->frames = buffer->b_frames;
-  snapshot->channels = buffer->b_nchans;
-  snapshot->samples_per_ms = buffer->b_msr;
-  snapshot->stamp = buffer->b_modtime;
+  *snapshot = snapshot_of(buffer);
   return true;
 }
 
@@ -67,6 +67,14 @@ inline void end_access(t_buffer* buffer) { buffer->b_inuse.fetch_sub(1); }
 inline bool usable(const BufferSnapshot& s) {
   return s.samples && s.frames > 0 && s.channels > 0 &&
          static_cast<int64_t>(s.frames) * s.channels <= INT32_MAX;
+}
+
+// The outlet count of a reader from its creation argument: 0 (and any negative count) gives 1,
+// 3 gives 2, anything above 4 gives 4.
+inline int32_t reader_outlet_count(int32_t count) {
+  if (count <= 1) return 1;
+  if (count <= 3) return 2;
+  return 4;
 }
 
 inline void zero_vector(float* vector, int32_t n) {

@@ -20,14 +20,6 @@ struct Record {
   int32_t channel_count;  // outlets: 1, 2 or 4
 };
 
-// The outlet-count rule of the second creation argument: 0 (and any negative count) gives 1,
-// 3 gives 2, anything above 4 gives 4.
-inline int32_t outlet_count_for(int32_t count) {
-  if (count <= 1) return 1;
-  if (count <= 3) return 2;
-  return 4;
-}
-
 // The four weights of the frames I, I + 1, I + 2, I + 3 for the fraction d, each rounded to
 // float32 where it is stored: a Lagrange cubic on the points -1, 0, 1, 2, evaluated at d.
 struct Weights {

@@ -14,7 +14,7 @@ static void* play_new(t_symbol* name, int32_t outlets) {
   x->buffer_name = name;
   x->previous_time = 0.0f;
   x->buffer = nullptr;  // no lookup before the first "set" or dsp call
-  x->channel_count = dp::play::outlet_count_for(outlets);
+  x->channel_count = dp::reader_outlet_count(outlets);
   for (int32_t j = 0; j < x->channel_count; ++j) outlet_new(x, "signal");
   return x;
 }

@@ -34,6 +34,11 @@ inline int32_t clamp_frame(int32_t frame, int32_t frames) {
   return frame;
 }
 
+// The element a write by number lands on: the frame held inside the buffer, in the channel.
+inline int64_t held_element(const BufferSnapshot& s, int32_t frame, int32_t channel) {
+  return int64_t{clamp_frame(frame, s.frames)} * s.channels + channel_offset(channel, s.channels);
+}
+
 }  // namespace
 
 void intern_symbols() {
@@ -45,11 +50,9 @@ void intern_symbols() {
 void write_by_message(const Record* x, double value, int32_t frame) {
   t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
   if (!buffer || !buffer->b_valid) return;
-  const BufferSnapshot s{buffer->b_samples, buffer->b_frames, buffer->b_nchans, 0.0f, 0};
+  const BufferSnapshot s = snapshot_of(buffer);
   if (!usable(s)) return;  // a buffer without frames has no frame to hold the write to
-  const int64_t element =
-      int64_t{clamp_frame(frame, s.frames)} * s.channels + channel_offset(x->channel, s.channels);
-  s.samples[element] = static_cast<float>(value);
+  s.samples[held_element(s, frame, x->channel)] = static_cast<float>(value);
 }
 
 t_int* perform_signal_index(t_int* w) {
@@ -87,9 +90,7 @@ t_int* perform_fixed_index(t_int* w) {
   if (!buffer || !begin_access(buffer, &s)) return w + 4;
   if (usable(s) && n > 0) {
     // Every sample of the vector would land on the same element in turn: only the last stays.
-    const int64_t element = int64_t{clamp_frame(x->index, s.frames)} * s.channels +
-                            channel_offset(x->channel, s.channels);
-    s.samples[element] = value[n - 1];
+    s.samples[held_element(s, x->index, x->channel)] = value[n - 1];
   }
   notify_dirty(buffer);
   end_access(buffer);

@@ -38,7 +38,8 @@ void compute_table(Record* x, int32_t frames, int32_t channels, float samples_pe
 }
 
 void compute_table(Record* x, const t_buffer* buffer) {
-  compute_table(x, buffer->b_frames, buffer->b_nchans, buffer->b_msr, buffer->b_modtime);
+  const BufferSnapshot s = snapshot_of(buffer);
+  compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
 }
 
 namespace {
@@ -120,16 +121,16 @@ t_int* perform(t_int* w) {
     zero_vectors<Outlets>(out, n);
     return next;
   }
-  if (x->seen_frame_count != s.frames || static_cast<uint32_t>(x->seen_stamp) != s.stamp)
-    compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
+  bool stale = x->seen_frame_count != s.frames || static_cast<uint32_t>(x->seen_stamp) != s.stamp;
   if (x->start_time != start_in || x->end_time != end_in) {  // a NaN counts as a change
     const float start_time = start_in < 0.0f ? 0.0f : start_in;
     float end_time = end_in < 0.0f ? 0.0f : end_in;
     if (end_time < start_time) end_time = start_time;
     x->start_time = start_time;
     x->end_time = end_time;
-    compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
+    stale = true;
   }
+  if (stale) compute_table(x, s.frames, s.channels, s.samples_per_ms, s.stamp);
   // A start or end that came by signal is stored above even when nothing can be played.
   if (!usable(s)) {
     zero_vectors<Outlets>(out, n);

@@ -24,14 +24,6 @@ struct Record {
   int32_t seen_stamp;
 };
 
-// The outlet-count rule of the fourth creation argument: 0 (and any negative count) gives 1,
-// 3 gives 2, anything above 4 gives 4.
-inline int32_t outlet_count_for(int32_t count) {
-  if (count <= 1) return 1;
-  if (count <= 3) return 2;
-  return 4;
-}
-
 // Computes start_offset and table_length for a buffer of `frames` frames of `channels`
 // channels at `samples_per_ms`, and remembers its frame count and stamp. The table always lies
 // inside the buffer: a start before the buffer is its first frame, a start past it its last

@@ -17,7 +17,7 @@ static void* wave_new(t_symbol*, long argc, t_atom* argv) {
   x->buffer_name = atom_getsymarg(0, count, argv);
   x->start_time = static_cast<float>(atom_getfloatarg(1, count, argv));
   x->end_time = static_cast<float>(atom_getfloatarg(2, count, argv));
-  x->channel_count = dp::wave::outlet_count_for(atom_getintarg(3, count, argv));
+  x->channel_count = dp::reader_outlet_count(atom_getintarg(3, count, argv));
   for (int32_t j = 0; j < x->channel_count; ++j) outlet_new(x, "signal");
   return x;
 }
@@ -58,7 +58,6 @@ static void wave_dsp(Record* x, t_signal** sp, int16_t* count) {
     default:
       break;
   }
-  recompute(x);
 }
 
 // Inlet 2 sets the start and inlet 3 the end, in ms; negative times become 0 (a NaN stays),
