@@ -23,13 +23,6 @@ struct Argument {
   } value;
 };
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
-double number_of(const t_atom& a) {
-  return a.a_type == A_LONG ? static_cast<double>(a.a_w.w_long)
-                            : static_cast<double>(a.a_w.w_float);
-}
-
 std::string describe(const char* who, const char* selector) {
   std::string text = who;
   if (selector && *selector) text += std::string(" \"") + selector + "\"";
@@ -77,7 +70,7 @@ bool call_with_kinds(const char* who, const char* selector, method function,
                   position, atom_text(*atom).c_str());
             return false;
           }
-          const double v = present ? number_of(*atom) : 0.0;
+          const double v = present ? atom_getfloatarg(0, 1, atom) : 0.0;
           if (kind == A_LONG || kind == A_DEFLONG) {
             a.type = &ffi_type_sint32;
             a.value.int32 = dp::truncate_int32(v);

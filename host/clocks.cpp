@@ -40,12 +40,6 @@ void Graph::free_clock(Clock* clock) {
   }
 }
 
-bool Graph::owns_clock(const Clock* clock) const {
-  for (const auto& c : clocks_)
-    if (c.get() == clock) return true;
-  return false;
-}
-
 void Graph::delay_clock(Clock* clock, double ms) {
   const double delay = ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e300 : 0.0);
   clock->pending = true;

@@ -159,6 +159,11 @@ void Graph::remove(Instance* instance) {
   chain_dirty_ = true;
 }
 
+bool Graph::contains(const Instance* instance) const {
+  return std::any_of(instances_.begin(), instances_.end(),
+                     [&](const auto& i) { return i.get() == instance; });
+}
+
 bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why) {
   auto fail = [&](const std::string& reason) {
     if (why)
@@ -167,11 +172,7 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
       console_print(reason);
     return false;
   };
-  auto known = [&](Instance* i) {
-    return std::any_of(instances_.begin(), instances_.end(),
-                       [&](const auto& p) { return p.get() == i; });
-  };
-  if (!from || !to || !known(from) || !known(to)) return fail("connect: object not in this graph");
+  if (!contains(from) || !contains(to)) return fail("connect: object not in this graph");
   if (outlet < 0 || outlet >= from->outlet_count())
     return fail(from->class_name() + " has no outlet " + std::to_string(outlet));
   if (inlet < 0 || inlet >= to->inlet_count())
@@ -205,15 +206,12 @@ bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
     chain_dirty_ = true;
     return true;
   }
-  for (auto& i : instances_) {
-    if (i.get() != from || outlet < 0 || outlet >= from->outlet_count()) continue;
-    auto& connections = from->outlets_[outlet]->connections;
-    auto it = std::find(connections.begin(), connections.end(), std::make_pair(to, inlet));
-    if (it == connections.end()) return false;
-    connections.erase(it);
-    return true;
-  }
-  return false;
+  if (!contains(from) || outlet < 0 || outlet >= from->outlet_count()) return false;
+  auto& connections = from->outlets_[outlet]->connections;
+  auto it = std::find(connections.begin(), connections.end(), std::make_pair(to, inlet));
+  if (it == connections.end()) return false;
+  connections.erase(it);
+  return true;
 }
 
 float* Graph::feed(Instance* to, int inlet) {
@@ -275,12 +273,11 @@ bool Graph::build_chain() {
   chain_dirty_ = false;
   chain_ok_ = false;
   const int n = vector_size_;
-  const t_symbol* dsp = gensym("dsp");
+  t_symbol* const dsp = gensym("dsp");
 
   std::vector<Instance*> objects;
   for (auto& i : instances_)
-    if (i->cls_->signal_class && i->cls_->find(gensym("dsp")) && !i->released_)
-      objects.push_back(i.get());
+    if (i->cls_->signal_class && i->cls_->find(dsp) && !i->released_) objects.push_back(i.get());
   auto position_of = [&](const Instance* i) {
     return static_cast<int>(std::find(objects.begin(), objects.end(), i) - objects.begin());
   };
@@ -363,11 +360,16 @@ bool Graph::build_chain() {
       }
     }
 
-    std::vector<float*> outlet_vectors;
+    descriptors_.emplace_back();
+    std::vector<t_signal>& signals = descriptors_.back();
+    std::vector<int16_t> flags;
+    for (int k = 0; k < inlets; ++k) {
+      signals.push_back({n, inlet_vectors[k], static_cast<float>(sample_rate_)});
+      flags.push_back(sources[k].empty() ? 0 : 1);
+    }
     object->outlet_vectors_.assign(object->outlets_.size(), nullptr);
-    for (size_t o = 0; o < object->outlets_.size(); ++o) {
+    for (size_t o = 0, j = 0; o < object->outlets_.size(); ++o) {
       if (!object->outlets_[o]->signal) continue;
-      const size_t j = outlet_vectors.size();
       float* v;
       if (in_place_ && j < inlet_vectors.size()) {
         v = inlet_vectors[j];
@@ -380,20 +382,9 @@ bool Graph::build_chain() {
           add_chain_entry(fill_vector, 3, args);
         }
       }
-      outlet_vectors.push_back(v);
+      ++j;
       object->outlet_vectors_[o] = v;
-    }
-
-    descriptors_.emplace_back();
-    std::vector<t_signal>& signals = descriptors_.back();
-    std::vector<int16_t> flags;
-    for (int k = 0; k < inlets; ++k) {
-      signals.push_back({n, inlet_vectors[k], static_cast<float>(sample_rate_)});
-      flags.push_back(sources[k].empty() ? 0 : 1);
-    }
-    for (size_t o = 0, j = 0; o < object->outlets_.size(); ++o) {
-      if (!object->outlets_[o]->signal) continue;
-      signals.push_back({n, outlet_vectors[j++], static_cast<float>(sample_rate_)});
+      signals.push_back({n, v, static_cast<float>(sample_rate_)});
       const bool connected = std::any_of(
           signal_connections_.begin(), signal_connections_.end(),
           [&](const SignalConnection& c) { return c.from == object && c.outlet == int(o); });
@@ -402,7 +393,7 @@ bool Graph::build_chain() {
     std::vector<t_signal*> pointers;
     for (t_signal& s : signals) pointers.push_back(&s);
 
-    const t_class::Handler* h = object->cls_->find(const_cast<t_symbol*>(dsp));
+    const t_class::Handler* h = object->cls_->find(dsp);
     instance_in_dsp() = object;
     object->current_inlet_ = 0;
     using dsp_method = void (*)(void*, t_signal**, int16_t*);
@@ -418,7 +409,6 @@ void Graph::run(int vectors) {
   GraphScope scope(this);
   for (int v = 0; v < vectors; ++v) {
     if (chain_dirty_) build_chain();
-    in_vector_ = true;
     if (chain_ok_) {
       t_int* words = chain_words_.data();
       if (!profiling_) {
@@ -433,7 +423,6 @@ void Graph::run(int vectors) {
         }
       }
     }
-    in_vector_ = false;
     samples_run_ += vector_size_;
     if (vector_hook_) vector_hook_();
     run_due_clocks();

@@ -6,8 +6,6 @@
 namespace dphost {
 
 struct Graph::Clock {
-  static constexpr uint32_t live_tag = 0xC10C4A11u;
-  uint32_t tag = live_tag;  // tells a clock from any other pointer handed to freeobject
   Graph* graph = nullptr;
   void* owner = nullptr;
   method routine = nullptr;

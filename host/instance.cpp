@@ -55,8 +55,6 @@ bool Instance::outlet_is_signal(int outlet) const {
   return outlet >= 0 && outlet < outlet_count() && outlets_[outlet]->signal;
 }
 
-bool Instance::is_signal_object() const { return cls_->signal_class; }
-
 void Instance::send(int inlet, t_symbol* selector, const std::vector<t_atom>& atoms) {
   const char* name = cls_->name.c_str();
   if (released_ || !record_) return;
@@ -75,11 +73,15 @@ void Instance::send(int inlet, t_symbol* selector, const std::vector<t_atom>& at
 
   const std::string sel = selector->s_name;
   const bool number_message = sel == "int" || sel == "float";
-  const double number =
-      atoms.empty() ? 0.0
-                    : (atoms[0].a_type == A_LONG ? static_cast<double>(atoms[0].a_w.w_long)
-                                                 : static_cast<double>(atoms[0].a_w.w_float));
+  const double number = atoms.empty() ? 0.0 : atom_getfloatarg(0, 1, atoms.data());
   const bool number_ok = atoms.empty() || atoms[0].a_type != A_SYM;
+  // int to the int handler, float to the float handler; with only one of them, it takes both.
+  auto send_number = [&](method int_h, method float_h) {
+    if ((sel == "int" && int_h) || !float_h)
+      reinterpret_cast<int_handler>(int_h)(record_, dp::truncate_int32(number));
+    else
+      reinterpret_cast<float_handler>(float_h)(record_, number);
+  };
 
   if (number_message && !number_ok) {
     error("%s: \"%s\" needs a number, got %s", name, sel.c_str(), atom_text(atoms[0]).c_str());
@@ -89,18 +91,12 @@ void Instance::send(int inlet, t_symbol* selector, const std::vector<t_atom>& at
     auto f = cls_->float_inlet_handlers.find(number_inlet_n_);
     method ih = i == cls_->int_inlet_handlers.end() ? nullptr : i->second;
     method fh = f == cls_->float_inlet_handlers.end() ? nullptr : f->second;
-    if (!number_message || (!ih && !fh)) {
+    if (!number_message || (!ih && !fh))
       error("%s: inlet %d takes only numbers, not \"%s\"", name, inlet, sel.c_str());
-    } else if ((sel == "int" && ih) || !fh) {
-      reinterpret_cast<int_handler>(ih)(record_, dp::truncate_int32(number));
-    } else {
-      reinterpret_cast<float_handler>(fh)(record_, number);
-    }
-  } else if (number_message && (cls_->int_handler || cls_->float_handler)) {
-    if ((sel == "int" && cls_->int_handler) || !cls_->float_handler)
-      reinterpret_cast<int_handler>(cls_->int_handler)(record_, dp::truncate_int32(number));
     else
-      reinterpret_cast<float_handler>(cls_->float_handler)(record_, number);
+      send_number(ih, fh);
+  } else if (number_message && (cls_->int_handler || cls_->float_handler)) {
+    send_number(cls_->int_handler, cls_->float_handler);
   } else if (sel == "bang" && cls_->bang_handler) {
     reinterpret_cast<bang_handler>(cls_->bang_handler)(record_);
   } else if (const t_class::Handler* h = cls_->find(selector)) {
@@ -132,8 +128,9 @@ void Instance::send_float(int inlet, double value) {
   send(inlet, gensym("float"), {make_float(static_cast<float>(value))});
 }
 
-void Instance::send_text(int inlet, std::string_view text) {
-  std::vector<t_atom> atoms = parse_atoms(text);
+void Instance::send_text(int inlet, std::string_view text) { send_atoms(inlet, parse_atoms(text)); }
+
+void Instance::send_atoms(int inlet, std::vector<t_atom> atoms) {
   if (atoms.empty()) {
     send_bang(inlet);  // an empty message box sends bang
     return;
@@ -249,7 +246,7 @@ void z_dsp_setup(t_pxobject* record, int32_t signal_inlet_count) {
   instance->signal_inlets_ = signal_inlet_count;
 }
 
-static void* number_inlet(void* record, int16_t n, bool integer) {
+static void* number_inlet(void* record, int16_t n) {
   Instance* instance = instance_of(static_cast<t_object*>(record));
   if (!instance) return nullptr;
   if (n <= 0 || instance->number_inlet_n_ > 0) {
@@ -257,12 +254,11 @@ static void* number_inlet(void* record, int16_t n, bool integer) {
     return nullptr;
   }
   instance->number_inlet_n_ = n;
-  instance->number_inlet_int_ = integer;
   return record;
 }
 
-void* intin(void* record, int16_t n) { return number_inlet(record, n, true); }
-void* floatin(void* record, int16_t n) { return number_inlet(record, n, false); }
+void* intin(void* record, int16_t n) { return number_inlet(record, n); }
+void* floatin(void* record, int16_t n) { return number_inlet(record, n); }
 
 t_outlet* outlet_new(void* record, const char* kind) {
   Instance* instance = instance_of(static_cast<t_object*>(record));

@@ -85,6 +85,8 @@ std::string atoms_text(const std::vector<t_atom>& atoms);
 t_atom make_int(int32_t v);
 t_atom make_float(float v);
 t_atom make_symbol(const char* text);
+// An int or a float (its value as a double: atom_getfloatarg).
+inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
 
 // ---- graphs -------------------------------------------------------------------------------------
 
@@ -99,7 +101,6 @@ class Instance {
   int outlet_count() const { return static_cast<int>(outlets_.size()); }
   int signal_inlet_count() const { return signal_inlets_; }
   bool outlet_is_signal(int outlet) const;
-  bool is_signal_object() const;
 
   // Delivers a message at an inlet, as a connection or a message box would.
   void send(int inlet, t_symbol* selector, const std::vector<t_atom>& atoms);
@@ -108,6 +109,9 @@ class Instance {
   void send_float(int inlet, double value);
   // A message written as in a message box: "bang", "3.5", "set tbl 0 100", "list 1 2".
   void send_text(int inlet, std::string_view text);
+  // The same message as atoms: a word first is the selector, one number is int or float,
+  // several are a list, none is bang.
+  void send_atoms(int inlet, std::vector<t_atom> atoms);
 
   // The help text of an inlet (which = ASSIST_INLET) or outlet; nullopt when the object
   // writes none.
@@ -128,7 +132,6 @@ class Instance {
   bool released_ = false;
   int signal_inlets_ = 0;
   int number_inlet_n_ = 0;  // n of intin/floatin, 0 for none
-  bool number_inlet_int_ = false;
   int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
@@ -228,10 +231,9 @@ class Graph {
   Clock* new_clock(void* owner, method routine);
   void free_clock(Clock* clock);
   void delay_clock(Clock* clock, double ms);
-  bool owns_clock(const Clock* clock) const;
 
  private:
-  struct InletState;
+  bool contains(const Instance* instance) const;
   void release_chain();
   double sample_rate_;
   int vector_size_;
@@ -260,7 +262,6 @@ class Graph {
   int bad_returns_ = 0;
   bool profiling_ = false;
   double perform_seconds_ = 0;
-  bool in_vector_ = false;
   std::function<void()> vector_hook_;
 };
 

@@ -215,13 +215,6 @@ bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
 
 // ---- the class ----------------------------------------------------------------------------------
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
-double number_of(const t_atom& a) {
-  return a.a_type == A_LONG ? static_cast<double>(a.a_w.w_long)
-                            : static_cast<double>(a.a_w.w_float);
-}
-
 void* buffer_new(t_symbol*, long argc, t_atom* argv) {
   if (argc < 1 || argv[0].a_type != A_SYM || argv[0].a_w.w_sym->s_name[0] == 0) {
     error("buffer~: the first argument must be the buffer's name");
@@ -233,9 +226,10 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
   if (next < argc && argv[next].a_type == A_SYM) file = argv[next++].a_w.w_sym;
   double duration_ms = 0;
   int64_t channels = 1;
-  if (next < argc && is_number(argv[next])) duration_ms = number_of(argv[next++]);
-  if (next < argc && is_number(argv[next])) {
-    const double c = number_of(argv[next++]);
+  if (next < argc && dphost::is_number(argv[next]))
+    duration_ms = atom_getfloatarg(0, 1, &argv[next++]);
+  if (next < argc && dphost::is_number(argv[next])) {
+    const double c = atom_getfloatarg(0, 1, &argv[next++]);
     channels = c >= 1 ? static_cast<int64_t>(std::min(c, static_cast<double>(kMaxSamples))) : 1;
   }
   if (next < argc) error("buffer~ %s: extra arguments ignored", name->s_name);

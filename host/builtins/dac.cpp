@@ -29,7 +29,7 @@ void* dac_new(t_symbol*, long argc, t_atom* argv) {
   std::vector<int> numbers;
   for (long k = 0; k < argc; ++k) {
     const t_atom& a = argv[k];
-    const double number = a.a_type == A_SYM ? 0.0 : atom_getfloatarg(0, 1, &a);
+    const double number = atom_getfloatarg(0, 1, &a);
     if (!(number >= 1 && number <= max_channel) || number != static_cast<int>(number)) {
       error("dac~: channel %s refused: channels are whole numbers from 1 to %d",
             dphost::atom_text(a).c_str(), max_channel);

@@ -47,12 +47,13 @@ void Harness::remove(Instance* instance) {
 
 void Harness::signal(Instance* to, int inlet, std::vector<float> samples) {
   std::erase_if(feeds_, [&](const Feed& f) { return f.to == to && f.inlet == inlet; });
-  if (!graph_->feed(to, inlet)) {
+  float* vector = graph_->feed(to, inlet);
+  if (!vector) {
     ADD_FAILURE() << "inlet " << inlet << " of " << (to ? to->class_name() : "null")
                   << " takes no signal";
     return;
   }
-  feeds_.push_back({to, inlet, std::move(samples), false});
+  feeds_.push_back({to, inlet, std::move(samples), false, 0, vector});
 }
 
 void Harness::constant(Instance* to, int inlet, float value) {
@@ -85,12 +86,11 @@ int Harness::run(int samples) {
   for (int done = 0; done < samples; done += graph_->vector_size()) {
     const int n = graph_->vector_size();
     for (Feed& f : feeds_) {
-      float* v = graph_->feed(f.to, f.inlet);
       for (int i = 0; i < n; ++i) {
         if (f.constant)
-          v[i] = f.samples[0];
+          f.vector[i] = f.samples[0];
         else
-          v[i] = f.position < f.samples.size() ? f.samples[f.position++] : 0.0f;
+          f.vector[i] = f.position < f.samples.size() ? f.samples[f.position++] : 0.0f;
       }
     }
     graph_->run(1);

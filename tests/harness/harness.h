@@ -86,7 +86,7 @@ class Harness {
     std::vector<float> samples;
     bool constant;
     size_t position = 0;
-    float* vector = nullptr;
+    float* vector = nullptr;  // the graph's feed: stable until the instance is removed
   };
   void record_vector();
   std::unique_ptr<dphost::Graph> graph_;

@@ -76,8 +76,11 @@ bool describe_object(const std::string& text, Terminal& terminal, Failure* failu
     *failure = unusable(why);
     return false;
   }
-  bool placeholder = arguments.empty() && !placeholders(cls->new_kinds).empty();
-  if (placeholder) arguments = placeholders(cls->new_kinds);
+  bool placeholder = false;
+  if (arguments.empty()) {
+    arguments = placeholders(cls->new_kinds);
+    placeholder = !arguments.empty();
+  }
 
   Graph graph;
   terminal.begin_capture();  // what the object says while it is made for this page is noise

@@ -43,7 +43,6 @@ std::string describe_box(const PatchBox& box) {
 }
 
 bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
-  patch->file = file;
   auto fail = [&](const std::string& message) {
     *failure = unusable(file + ": " + message);
     return false;

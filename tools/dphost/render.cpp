@@ -33,6 +33,7 @@ struct DacInput {
   Instance* instance;
   int inlet;
   int channel;
+  const float* samples = nullptr;  // once the chain is built
 };
 
 struct PendingSend {
@@ -125,20 +126,21 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
 
 // A message written as in a message box: commas separate messages, sent one after the other.
 void deliver(const PendingSend& send) {
-  const std::string& text = send.send->message;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    const std::string part = text.substr(start, comma - start);
-    const size_t first = part.find_first_not_of(" \t\r\n");
+  const std::vector<t_atom> atoms = parse_atoms(send.send->message);
+  t_symbol* const comma = gensym(",");
+  t_symbol* const dblclick = gensym("dblclick");
+  auto is = [](const t_atom& a, t_symbol* s) { return a.a_type == A_SYM && a.a_w.w_sym == s; };
+  auto start = atoms.begin();
+  while (true) {
+    const auto end =
+        std::find_if(start, atoms.end(), [&](const t_atom& a) { return is(a, comma); });
     // "dblclick" is no message a box can be sent: it stands for a double-click on the box.
-    if (first != std::string::npos &&
-        part.substr(first, part.find_last_not_of(" \t\r\n") + 1 - first) == "dblclick")
+    if (end - start == 1 && is(*start, dblclick))
       send.instance->double_click();
-    else if (first != std::string::npos)
-      send.instance->send_text(send.inlet, part);
-    start = comma + 1;
+    else if (end != start)
+      send.instance->send_atoms(send.inlet, std::vector<t_atom>(start, end));
+    if (end == atoms.end()) return;
+    start = end + 1;  // past the comma
   }
 }
 
@@ -177,10 +179,9 @@ void mix_dac_channels(const std::vector<DacInput>& inputs, int channels, int fra
                       std::vector<float>* interleaved) {
   std::fill(interleaved->begin(), interleaved->end(), 0.0f);
   for (const DacInput& input : inputs) {
-    const float* samples = dac_samples(*input.instance, input.inlet);
-    if (!samples) continue;
+    if (!input.samples) continue;
     float* channel = interleaved->data() + (input.channel - 1);
-    for (int i = 0; i < frames; ++i) channel[static_cast<size_t>(i) * channels] += samples[i];
+    for (int i = 0; i < frames; ++i) channel[static_cast<size_t>(i) * channels] += input.samples[i];
   }
 }
 
@@ -272,7 +273,10 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   graph.build_chain();
   graph.set_profiling(options.profile);
 
-  std::vector<const float*> column_vectors(columns.size());
+  // Nothing in the run changes the chain, so its vectors stay where they are.
+  std::vector<const float*> column_vectors;
+  for (const Column& c : columns) column_vectors.push_back(c.instance->outlet_vector(c.outlet));
+  for (DacInput& input : dac_inputs) input.samples = dac_samples(*input.instance, input.inlet);
   std::vector<float> interleaved(static_cast<size_t>(vector_size) * channels);
   Progress progress(terminal, total_frames, options.sample_rate);
   size_t next_send = 0;
@@ -283,11 +287,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       deliver(sends[next_send++]);
     graph.run(1);
     const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
-    if (options.csv) {
-      for (size_t c = 0; c < columns.size(); ++c)
-        column_vectors[c] = columns[c].instance->outlet_vector(columns[c].outlet);
-      csv.write(column_vectors, frames);
-    }
+    if (options.csv) csv.write(column_vectors, frames);
     if (options.out) {
       mix_dac_channels(dac_inputs, channels, frames, &interleaved);
       sound.write(interleaved.data(), frames);
