@@ -1,0 +1,62 @@
+// Perform routines compiled once per x86-64 instruction-set level, with the best one for the
+// processor chosen when the plug-in loads. The plug-ins stay portable (nothing is built for the
+// machine that builds them), every clone computes the same bits (no contraction, the same order
+// of operations), and each clone has a name of its own, so tests can call them side by side.
+//
+// In a core file, the loop is written once as an always-inline body, and the macro makes the
+// routine the dsp method adds plus its clones:
+//
+//   namespace { DP_PERFORM_BODY t_int* signal_body(t_int* w) { ... } }
+//   DP_PERFORM_CLONES(perform_signal, signal_body)
+//
+// and the object's header declares them with DP_DECLARE_PERFORM_CLONES(perform_signal).
+#pragma once
+
+#include "host.h"
+
+namespace dp {
+
+// 4: x86-64-v4 (AVX-512 F, BW, CD, DQ, VL); 3: x86-64-v3 (AVX2, FMA, BMI); 0: the baseline.
+inline int detect_isa_level() {
+#if defined(__x86_64__) && !defined(DP_NO_CLONES)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("x86-64-v4")) return 4;
+  if (__builtin_cpu_supports("x86-64-v3")) return 3;
+#endif
+  return 0;
+}
+
+// Read once when the plug-in (or program) loads, so that a perform routine only tests an int.
+inline const int isa_level = detect_isa_level();
+
+}  // namespace dp
+
+#define DP_PERFORM_BODY [[gnu::always_inline]] inline
+
+#if defined(__x86_64__) && !defined(DP_NO_CLONES)
+#if defined(__clang__)
+#define DP_TARGET_V4 __attribute__((target("arch=x86-64-v4"), min_vector_width(512)))
+#else
+#define DP_TARGET_V4 __attribute__((target("arch=x86-64-v4,prefer-vector-width=512")))
+#endif
+#define DP_TARGET_V3 __attribute__((target("arch=x86-64-v3")))
+#else
+#define DP_TARGET_V4
+#define DP_TARGET_V3
+#endif
+
+#define DP_DECLARE_PERFORM_CLONES(name) \
+  t_int* name(t_int* w);                \
+  t_int* name##_v4(t_int* w);           \
+  t_int* name##_v3(t_int* w);           \
+  t_int* name##_baseline(t_int* w)
+
+#define DP_PERFORM_CLONES(name, body)                         \
+  DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body(w); } \
+  DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body(w); } \
+  t_int* name##_baseline(t_int* w) { return body(w); }        \
+  t_int* name(t_int* w) {                                     \
+    if (::dp::isa_level >= 4) return name##_v4(w);            \
+    if (::dp::isa_level >= 3) return name##_v3(w);            \
+    return name##_baseline(w);                                \
+  }
