@@ -1,11 +1,32 @@
 #include "index.h"
 
 #include "buffer_access.h"
+#include "clones.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::index {
+namespace {
 
-t_int* perform_signal(t_int* w) {
+// The elements of a block of samples are found first, in a loop that vectorises, and read in a
+// second loop. Inputs
+// are read into the block before any output of it is written, so in-place vectors work.
+constexpr int32_t kBlock = 128;
+
+DP_PERFORM_BODY void block_elements(const float* frame, const float* frame_hires, int32_t count,
+                                    int32_t frames, int32_t channels, int32_t channel,
+                                    int32_t* element) {
+  for (int32_t i = 0; i < count; ++i)
+    element[i] = frame_for(join(frame[i], frame_hires[i]), frames) * channels + channel;
+}
+
+// The buffer's samples never share memory with a signal vector.
+DP_PERFORM_BODY void read_elements(const float* __restrict samples, const int32_t* element,
+                                   int32_t count, float* __restrict out) {
+  for (int32_t i = 0; i < count; ++i) out[i] = samples[element[i]];
+}
+
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* frame = perform_vector(w, 2);
   const float* frame_hires = perform_vector(w, 3);
@@ -13,9 +34,9 @@ t_int* perform_signal(t_int* w) {
   const int32_t n = perform_count(w, 5);
   if (x->header.z_disabled) return w + 6;
 
-  t_buffer* buffer = x->buffer;
+  t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
-  if (!still_bound(x->buffer_name, buffer) || !begin_access(buffer, &s)) {
+  if (!still_bound(load_shared(x->buffer_name), buffer) || !begin_access(buffer, &s)) {
     zero_vector(out, n);
     return w + 6;
   }
@@ -24,25 +45,22 @@ t_int* perform_signal(t_int* w) {
     end_access(buffer);
     return w + 6;
   }
-  const int32_t frames = s.frames;
-  const int32_t channels = s.channels;
-  const float* samples = s.samples;
-  if (channels == 1) {
-    // A one-channel buffer ignores the channel.
-    for (int32_t i = 0; i < n; ++i)
-      out[i] = samples[frame_for(join(frame[i], frame_hires[i]), frames)];
-  } else {
-    // A channel beyond the buffer's reads its last channel, never the next frame.
-    const int32_t c = x->channel_index < channels ? x->channel_index : channels - 1;
-    const float* channel = samples + c;
-    for (int32_t i = 0; i < n; ++i) {
-      const int64_t element =
-          static_cast<int64_t>(frame_for(join(frame[i], frame_hires[i]), frames)) * channels;
-      out[i] = channel[element];
-    }
+  // A channel beyond the buffer's reads its last channel, never the next frame; a one-channel
+  // buffer so ignores the channel. usable() keeps every element below 2^31.
+  const int32_t channel_index = load_shared(x->channel_index);
+  const int32_t channel = channel_index < s.channels ? channel_index : s.channels - 1;
+  int32_t element[kBlock];
+  for (int32_t base = 0; base < n; base += kBlock) {
+    const int32_t count = n - base < kBlock ? n - base : kBlock;
+    block_elements(frame + base, frame_hires + base, count, s.frames, s.channels, channel, element);
+    read_elements(s.samples, element, count, out + base);
   }
   end_access(buffer);
   return w + 6;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
 
 }  // namespace dp::index

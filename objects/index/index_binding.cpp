@@ -1,6 +1,7 @@
 #include "buffer_access.h"
 #include "host.h"
 #include "index.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 using dp::index::Record;
@@ -20,7 +21,7 @@ static void* index_new(t_symbol* name, int32_t channel) {
 }
 
 static void look_up(Record* x) {
-  x->buffer = dp::find_buffer(x->buffer_name, buffer_class);
+  dp::store_shared(x->buffer, dp::find_buffer(x->buffer_name, buffer_class));
   if (!x->buffer) error("index~: no buffer~ %s", x->buffer_name->s_name);
 }
 
@@ -31,12 +32,12 @@ static void index_dsp(Record* x, t_signal** sp, int16_t*) {
 }
 
 static void index_set(Record* x, t_symbol* name) {
-  x->buffer_name = name;
+  dp::store_shared(x->buffer_name, name);
   look_up(x);
 }
 
 static void index_channel(Record* x, int32_t channel) {
-  x->channel_index = dp::index::channel_index_for(channel);
+  dp::store_shared(x->channel_index, dp::index::channel_index_for(channel));
 }
 
 static void index_assist(Record*, void*, int32_t which, int32_t index, char* text) {

@@ -1,9 +1,12 @@
 #include "play.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "buffer_access.h"
+#include "clones.h"
 #include "hires.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::play {
@@ -11,7 +14,7 @@ namespace {
 
 // One buffer channel j at the window of four frames whose element rows start at p0 .. p3,
 // summed in double in the order of the frames.
-inline double cubic(const Weights& q, const float* p0, const float* p1, const float* p2,
+DP_PERFORM_BODY double cubic(const Weights& q, const float* p0, const float* p1, const float* p2,
                     const float* p3, int j) {
   return ((static_cast<double>(q.q0) * p0[j] + static_cast<double>(q.q1) * p1[j]) +
           static_cast<double>(q.q2) * p2[j]) +
@@ -26,8 +29,7 @@ struct Block {
   float q0[kBlock], q1[kBlock], q2[kBlock], q3[kBlock];
 };
 
-DP_VECTOR_CLONES
-void block_positions(const float* time, const float* time_hires, int32_t count, double r,
+DP_PERFORM_BODY void block_positions(const float* time, const float* time_hires, int32_t count, double r,
                      double last, Block* block) {
   for (int32_t i = 0; i < count; ++i) {
     const double t = join(time[i], time_hires[i]) * r;
@@ -46,7 +48,7 @@ void block_positions(const float* time, const float* time_hires, int32_t count, 
 // averaged into fewer outlets; outlets beyond the channels get zeros. Each block's inputs are
 // read before its outputs are written, so in-place vectors work.
 template <int Outlets, int Channels>
-void play_vector(const float* time, const float* time_hires, float* const* out, int32_t n,
+DP_PERFORM_BODY void play_vector(const float* time, const float* time_hires, float* const* out, int32_t n,
                  const BufferSnapshot& s) {
   const double r = s.samples_per_ms;
   const double last = static_cast<double>(s.frames) - 1.0;
@@ -102,7 +104,7 @@ void play_vector(const float* time, const float* time_hires, float* const* out, 
 
 // Arguments: time plain, time hi-res, Outlets outlet vectors, record, vector size.
 template <int Outlets>
-t_int* perform(t_int* w) {
+DP_PERFORM_BODY t_int* perform(t_int* w) {
   const float* time = perform_vector(w, 1);
   const float* time_hires = perform_vector(w, 2);
   float* out[Outlets];
@@ -112,20 +114,22 @@ t_int* perform(t_int* w) {
   t_int* const next = w + 5 + Outlets;
   if (x->header.z_disabled) return next;
 
-  t_buffer* buffer = x->buffer;
+  t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
-  if (!still_bound(x->buffer_name, buffer) || !begin_access(buffer, &s)) {
+  if (!still_bound(load_shared(x->buffer_name), buffer) || !begin_access(buffer, &s)) {
     zero_vectors<Outlets>(out, n);
     return next;
   }
   // The range test looks at one sample per vector, the second-to-last (the only one of a
-  // one-sample vector), and at the one the previous vector looked at. NaNs pass it.
+  // one-sample vector), and at the one the previous vector looked at. NaNs pass it. The float
+  // message may store a previous time at any moment: swapped in one step, that time is either
+  // this vector's or stays for the next vector's, and is never lost.
   const double r = s.samples_per_ms;
   const double last = static_cast<double>(s.frames) - 1.0;
   const float test = time[n >= 2 ? n - 2 : 0];
-  const double previous = r * x->previous_time;
+  const double previous =
+      r * std::atomic_ref<float>(x->previous_time).exchange(test, std::memory_order_relaxed);
   const double current = r * test;
-  x->previous_time = test;
   const bool outside = previous < 0.0 || previous >= last || current < 0.0 || current >= last;
   // Buffers of 3 or more than 4 channels have no mapping onto the outlets: silence, as on
   // every other path that cannot play.
@@ -156,8 +160,14 @@ float previous_time_for(double ms, float samples_per_ms, int32_t frames) {
   return static_cast<float>(v / r);
 }
 
-t_int* perform_one_outlet(t_int* w) { return perform<1>(w); }
-t_int* perform_two_outlets(t_int* w) { return perform<2>(w); }
-t_int* perform_four_outlets(t_int* w) { return perform<4>(w); }
+namespace {
+DP_PERFORM_BODY t_int* one_outlet_body(t_int* w) { return perform<1>(w); }
+DP_PERFORM_BODY t_int* two_outlets_body(t_int* w) { return perform<2>(w); }
+DP_PERFORM_BODY t_int* four_outlets_body(t_int* w) { return perform<4>(w); }
+}  // namespace
+
+DP_PERFORM_CLONES(perform_one_outlet, one_outlet_body)
+DP_PERFORM_CLONES(perform_two_outlets, two_outlets_body)
+DP_PERFORM_CLONES(perform_four_outlets, four_outlets_body)
 
 }  // namespace dp::play

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "buffer.h"
+#include "clones.h"
 #include "host.h"
 
 namespace dp::play {
@@ -12,6 +13,8 @@ namespace dp::play {
 // The interpolation constant: close to -1/6 but not it (they differ in the seventh digit).
 inline constexpr double kCubic = -0.1666667;
 
+// buffer_name, buffer and previous_time are set by messages while the perform routines may run
+// on another thread: both sides go through atomic accesses (load_shared, store_shared).
 struct Record {
   t_pxobject header;
   t_symbol* buffer_name;
@@ -44,8 +47,8 @@ float previous_time_for(double ms, float samples_per_ms, int32_t frames);
 
 // Arguments: time plain vector, time hi-res vector, the outlet vectors (1, 2 or 4), record,
 // vector size.
-t_int* perform_one_outlet(t_int* w);
-t_int* perform_two_outlets(t_int* w);
-t_int* perform_four_outlets(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_one_outlet);
+DP_DECLARE_PERFORM_CLONES(perform_two_outlets);
+DP_DECLARE_PERFORM_CLONES(perform_four_outlets);
 
 }  // namespace dp::play

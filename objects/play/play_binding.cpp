@@ -1,6 +1,7 @@
 #include "buffer_access.h"
 #include "host.h"
 #include "play.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 using dp::play::Record;
@@ -20,7 +21,7 @@ static void* play_new(t_symbol* name, int32_t outlets) {
 }
 
 static void look_up(Record* x) {
-  x->buffer = dp::find_buffer(x->buffer_name, buffer_class);
+  dp::store_shared(x->buffer, dp::find_buffer(x->buffer_name, buffer_class));
   if (!x->buffer) error("play~: no buffer~ %s", x->buffer_name->s_name);
 }
 
@@ -47,7 +48,7 @@ static void play_dsp(Record* x, t_signal** sp, int16_t*) {
 }
 
 static void play_set(Record* x, t_symbol* name) {
-  x->buffer_name = name;
+  dp::store_shared(x->buffer_name, name);
   look_up(x);
 }
 
@@ -55,7 +56,7 @@ static void play_set(Record* x, t_symbol* name) {
 static void play_float(Record* x, double ms) {
   const t_buffer* b = x->buffer;
   if (!dp::still_bound(x->buffer_name, b)) return;
-  x->previous_time = dp::play::previous_time_for(ms, b->b_msr, b->b_frames);
+  dp::store_shared(x->previous_time, dp::play::previous_time_for(ms, b->b_msr, b->b_frames));
 }
 
 static void play_assist(Record*, void*, int32_t which, int32_t index, char* text) {

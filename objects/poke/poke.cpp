@@ -1,6 +1,8 @@
 #include "poke.h"
 
 #include "buffer_access.h"
+#include "clones.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::poke {
@@ -55,25 +57,53 @@ void write_by_message(const Record* x, double value, int32_t frame) {
   s.samples[held_element(s, frame, x->channel)] = static_cast<float>(value);
 }
 
-t_int* perform_signal_index(t_int* w) {
+namespace {
+
+// The elements a block of frame numbers writes are found first, in a loop that vectorises, and
+// written in a second loop, in the order of the samples (of two samples on one element the
+// later stays).
+constexpr int32_t kBlock = 128;
+
+// The element of each sample, or -1 where it writes nothing: a frame below 0, at or beyond
+// `frames`, or NaN. Inside the buffer, trunc(frame) × channels + channel.
+DP_PERFORM_BODY void block_elements(const float* frame, const float* frame_hires, int32_t count,
+                                    double frames, int32_t channels, int32_t channel,
+                                    int32_t* element) {
+  for (int32_t i = 0; i < count; ++i) {
+    const double at = join(frame[i], frame_hires[i]);
+    const bool inside = (at >= 0.0) & (at < frames);
+    const double held = inside ? at : 0.0;
+    element[i] = inside ? static_cast<int32_t>(held) * channels + channel : -1;
+  }
+}
+
+// The buffer's samples never share memory with a signal vector.
+DP_PERFORM_BODY void write_elements(float* __restrict samples, const int32_t* element,
+                                    const float* __restrict value, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (element[i] >= 0) samples[element[i]] = value[i];
+}
+
+DP_PERFORM_BODY t_int* signal_index_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* value = perform_vector(w, 2);
   const float* frame = perform_vector(w, 3);
   const float* frame_hires = perform_vector(w, 4);
   const int32_t n = perform_count(w, 5);
   // The writer has no disabled test: it writes while disabled too.
-  t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
+  t_buffer* buffer =
+      find_buffer_unless_empty(load_shared(x->buffer_name), empty_symbol, buffer_class);
   BufferSnapshot s;
   if (!buffer || !begin_access(buffer, &s)) return w + 6;
   if (usable(s)) {
-    const double frames = s.frames;
-    const int64_t channels = s.channels;
-    float* channel = s.samples + channel_offset(x->channel, s.channels);
-    for (int32_t i = 0; i < n; ++i) {
-      const float v = value[i];
-      const double at = join(frame[i], frame_hires[i]);
-      if (!(at >= 0.0) || at >= frames) continue;  // outside the buffer, or NaN: skipped
-      channel[static_cast<int64_t>(at) * channels] = v;
+    // usable() keeps every element below 2^31.
+    const int32_t channel = channel_offset(load_shared(x->channel), s.channels);
+    int32_t element[kBlock];
+    for (int32_t base = 0; base < n; base += kBlock) {
+      const int32_t count = n - base < kBlock ? n - base : kBlock;
+      block_elements(frame + base, frame_hires + base, count, s.frames, s.channels, channel,
+                     element);
+      write_elements(s.samples, element, value + base, count);
     }
   }
   notify_dirty(buffer);
@@ -81,16 +111,21 @@ t_int* perform_signal_index(t_int* w) {
   return w + 6;
 }
 
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal_index, signal_index_body)
+
 t_int* perform_fixed_index(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* value = perform_vector(w, 2);
   const int32_t n = perform_count(w, 3);
-  t_buffer* buffer = find_buffer_unless_empty(x->buffer_name, empty_symbol, buffer_class);
+  t_buffer* buffer =
+      find_buffer_unless_empty(load_shared(x->buffer_name), empty_symbol, buffer_class);
   BufferSnapshot s;
   if (!buffer || !begin_access(buffer, &s)) return w + 4;
   if (usable(s) && n > 0) {
     // Every sample of the vector would land on the same element in turn: only the last stays.
-    s.samples[held_element(s, x->index, x->channel)] = value[n - 1];
+    s.samples[held_element(s, load_shared(x->index), load_shared(x->channel))] = value[n - 1];
   }
   notify_dirty(buffer);
   end_access(buffer);

@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "buffer.h"
+#include "clones.h"
 #include "hires.h"
 #include "host.h"
 
 namespace dp::poke {
 
+// channel, index and buffer_name are set by messages while the perform routines may run on
+// another thread: both sides go through load_shared and store_shared.
 struct Record {
   t_pxobject header;
   int32_t channel;  // from 1; always 1 to 4
@@ -37,7 +40,7 @@ void intern_symbols();
 void write_by_message(const Record* x, double value, int32_t frame);
 
 // Arguments: record, value vector, frame plain vector, frame hi-res vector, vector size.
-t_int* perform_signal_index(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal_index);
 // Arguments: record, value vector, vector size.
 t_int* perform_fixed_index(t_int* w);
 

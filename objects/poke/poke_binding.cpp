@@ -1,6 +1,7 @@
 #include "buffer_access.h"
 #include "host.h"
 #include "poke.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 using dp::poke::Record;
@@ -33,25 +34,26 @@ static void poke_float(Record* x, double value) {
   if (proxy_getinlet(&x->header.z_ob) == 0) {
     if (x->index >= 0) dp::poke::write_by_message(x, value, x->index);
   } else {
-    x->index = dp::poke::index_for(value);
+    dp::store_shared(x->index, dp::poke::index_for(value));
   }
 }
 
 static void poke_int(Record* x, int32_t value) { poke_float(x, static_cast<double>(value)); }
 
 static void poke_channel(Record* x, int32_t channel) {
-  x->channel = dp::poke::channel_for(channel);
+  dp::store_shared(x->channel, dp::poke::channel_for(channel));
 }
 
 // value [index [channel]]: the channel first, then the index, then the write.
 static void poke_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   double v;
-  if (dp::number_at(argc, argv, 2, &v)) x->channel = dp::poke::channel_for(dp::truncate_int32(v));
-  if (dp::number_at(argc, argv, 1, &v)) x->index = dp::poke::index_for(v);
+  if (dp::number_at(argc, argv, 2, &v))
+    dp::store_shared(x->channel, dp::poke::channel_for(dp::truncate_int32(v)));
+  if (dp::number_at(argc, argv, 1, &v)) dp::store_shared(x->index, dp::poke::index_for(v));
   if (dp::number_at(argc, argv, 0, &v) && x->index >= 0) dp::poke::write_by_message(x, v, x->index);
 }
 
-static void poke_set(Record* x, t_symbol* name) { x->buffer_name = name; }
+static void poke_set(Record* x, t_symbol* name) { dp::store_shared(x->buffer_name, name); }
 
 static void poke_assist(Record*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"(signal/float) Sample Value to Write",

@@ -5,10 +5,14 @@
 #include <cstdint>
 
 #include "buffer.h"
+#include "clones.h"
 #include "host.h"
 
 namespace dp::wave {
 
+// Messages and the dsp method set fields while the perform routines may run on another thread,
+// and the perform routines store the times and the table too: every field that both sides
+// touch goes through load_shared and store_shared.
 struct Record {
   t_pxobject header;
   t_buffer* buffer;  // found at the last lookup; null for none
@@ -35,8 +39,8 @@ void compute_table(Record* x, const t_buffer* buffer);
 
 // Arguments: position plain vector, position hi-res vector, the outlet vectors (1, 2 or 4),
 // record, start vector (inlet 2), end vector (inlet 3), vector size.
-t_int* perform_one_outlet(t_int* w);
-t_int* perform_two_outlets(t_int* w);
-t_int* perform_four_outlets(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_one_outlet);
+DP_DECLARE_PERFORM_CLONES(perform_two_outlets);
+DP_DECLARE_PERFORM_CLONES(perform_four_outlets);
 
 }  // namespace dp::wave

@@ -1,5 +1,6 @@
 #include "buffer_access.h"
 #include "host.h"
+#include "shared_field.h"
 #include "skeleton.h"
 #include "wave.h"
 
@@ -27,8 +28,8 @@ static void* wave_new(t_symbol*, long argc, t_atom* argv) {
 static void look_up(Record* x, t_symbol* name) {
   t_buffer* found = dp::find_buffer_unless_empty(name, empty_symbol, buffer_class);
   if (found) dp::wave::compute_table(x, found);
-  x->buffer = found;
-  x->buffer_name = name;
+  dp::store_shared(x->buffer, found);
+  dp::store_shared(x->buffer_name, name);
 }
 
 static void recompute(Record* x) {
@@ -37,8 +38,8 @@ static void recompute(Record* x) {
 
 static void wave_dsp(Record* x, t_signal** sp, int16_t* count) {
   look_up(x, x->buffer_name);
-  x->start_connected = count[2];
-  x->end_connected = count[3];
+  dp::store_shared(x->start_connected, count[2]);
+  dp::store_shared(x->end_connected, count[3]);
   const auto n = static_cast<t_int>(sp[0]->s_n);
   switch (x->channel_count) {
     case 1:
@@ -66,12 +67,13 @@ static void wave_float(Record* x, double value) {
   const int32_t inlet = proxy_getinlet(&x->header.z_ob);
   if (inlet != 2 && inlet != 3) return;
   if (value < 0.0) value = 0.0;
+  const auto time = static_cast<float>(value);
   if (inlet == 2) {
-    if (x->end_time < value) x->end_time = static_cast<float>(value);
-    x->start_time = static_cast<float>(value);
+    if (dp::load_shared(x->end_time) < value) dp::store_shared(x->end_time, time);
+    dp::store_shared(x->start_time, time);
   } else {
-    if (x->start_time > value) x->start_time = static_cast<float>(value);
-    x->end_time = static_cast<float>(value);
+    if (dp::load_shared(x->start_time) > value) dp::store_shared(x->start_time, time);
+    dp::store_shared(x->end_time, time);
   }
   recompute(x);
 }
@@ -79,8 +81,8 @@ static void wave_float(Record* x, double value) {
 static void wave_int(Record* x, int32_t value) { wave_float(x, static_cast<double>(value)); }
 
 static void wave_set(Record* x, t_symbol* name, double start, double end) {
-  x->start_time = static_cast<float>(start < 0.0 ? 0.0 : start);
-  x->end_time = static_cast<float>(end < 0.0 ? 0.0 : end);
+  dp::store_shared(x->start_time, static_cast<float>(start < 0.0 ? 0.0 : start));
+  dp::store_shared(x->end_time, static_cast<float>(end < 0.0 ? 0.0 : end));
   look_up(x, name);
 }
 
