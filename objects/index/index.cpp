@@ -2,6 +2,7 @@
 
 #include "buffer_access.h"
 #include "clones.h"
+#include "element_reads.h"
 #include "shared_field.h"
 #include "skeleton.h"
 
@@ -18,12 +19,6 @@ DP_PERFORM_BODY void block_elements(const float* frame, const float* frame_hires
                                     int32_t* element) {
   for (int32_t i = 0; i < count; ++i)
     element[i] = frame_for(join(frame[i], frame_hires[i]), frames) * channels + channel;
-}
-
-// The buffer's samples never share memory with a signal vector.
-DP_PERFORM_BODY void read_elements(const float* __restrict samples, const int32_t* element,
-                                   int32_t count, float* __restrict out) {
-  for (int32_t i = 0; i < count; ++i) out[i] = samples[element[i]];
 }
 
 DP_PERFORM_BODY t_int* signal_body(t_int* w) {

@@ -15,7 +15,7 @@ namespace {
 // One buffer channel j at the window of four frames whose element rows start at p0 .. p3,
 // summed in double in the order of the frames.
 DP_PERFORM_BODY double cubic(const Weights& q, const float* p0, const float* p1, const float* p2,
-                    const float* p3, int j) {
+                             const float* p3, int j) {
   return ((static_cast<double>(q.q0) * p0[j] + static_cast<double>(q.q1) * p1[j]) +
           static_cast<double>(q.q2) * p2[j]) +
          static_cast<double>(q.q3) * p3[j];
@@ -29,8 +29,8 @@ struct Block {
   float q0[kBlock], q1[kBlock], q2[kBlock], q3[kBlock];
 };
 
-DP_PERFORM_BODY void block_positions(const float* time, const float* time_hires, int32_t count, double r,
-                     double last, Block* block) {
+DP_PERFORM_BODY void block_positions(const float* time, const float* time_hires, int32_t count,
+                                     double r, double last, Block* block) {
   for (int32_t i = 0; i < count; ++i) {
     const double t = join(time[i], time_hires[i]) * r;
     const double pos = t > 0.0 ? (t < last ? t : last) : 0.0;  // 0 also for NaN
@@ -48,8 +48,8 @@ DP_PERFORM_BODY void block_positions(const float* time, const float* time_hires,
 // averaged into fewer outlets; outlets beyond the channels get zeros. Each block's inputs are
 // read before its outputs are written, so in-place vectors work.
 template <int Outlets, int Channels>
-DP_PERFORM_BODY void play_vector(const float* time, const float* time_hires, float* const* out, int32_t n,
-                 const BufferSnapshot& s) {
+DP_PERFORM_BODY void play_vector(const float* time, const float* time_hires, float* const* out,
+                                 int32_t n, const BufferSnapshot& s) {
   const double r = s.samples_per_ms;
   const double last = static_cast<double>(s.frames) - 1.0;
   const int64_t last_frame = s.frames - 1;

@@ -24,9 +24,8 @@ void compute_table(Record* x, int32_t frames, int32_t channels, float samples_pe
   const float start_time = load_shared(x->start_time);
   const float end_time = load_shared(x->end_time);
   int64_t offset = int64_t{truncate_int32(static_cast<double>(start_time) * r)} * k;
-  int64_t length = end_time == 0.0f
-                       ? n
-                       : truncate_int32((static_cast<double>(end_time) - start_time) * r);
+  int64_t length =
+      end_time == 0.0f ? n : truncate_int32((static_cast<double>(end_time) - start_time) * r);
   if (offset < 0) {
     offset = 0;
   } else if (offset >= n * k) {
@@ -56,8 +55,9 @@ struct Block {
   double fraction[kBlock];
 };
 
-DP_PERFORM_BODY void block_positions(const float* position, const float* position_hires, int32_t count,
-                     double length, int32_t last, int32_t last_inside, Block* block) {
+DP_PERFORM_BODY void block_positions(const float* position, const float* position_hires,
+                                     int32_t count, double length, int32_t last,
+                                     int32_t last_inside, Block* block) {
   for (int32_t i = 0; i < count; ++i) {
     const double joined = join(position[i], position_hires[i]);
     // Held to 0 .. 1; a NaN position reads the table's first frame.
