@@ -59,10 +59,10 @@ void write_by_message(const Record* x, double value, int32_t frame) {
 
 namespace {
 
-// The elements a block of frame numbers writes are found first, in a loop that vectorises, and
+// The elements a chunk of frame numbers writes are found first, in a loop that vectorises, and
 // written in a second loop, in the order of the samples (of two samples on one element the
 // later stays).
-constexpr int32_t kBlock = 128;
+constexpr int32_t kChunk = 32;
 
 // The element of each sample, or -1 where it writes nothing: a frame below 0, at or beyond
 // `frames`, or NaN. Inside the buffer, trunc(frame) × channels + channel.
@@ -98,12 +98,23 @@ DP_PERFORM_BODY t_int* signal_index_body(t_int* w) {
   if (usable(s)) {
     // usable() keeps every element below 2^31.
     const int32_t channel = channel_offset(load_shared(x->channel), s.channels);
-    int32_t element[kBlock];
-    for (int32_t base = 0; base < n; base += kBlock) {
-      const int32_t count = n - base < kBlock ? n - base : kBlock;
-      block_elements(frame + base, frame_hires + base, count, s.frames, s.channels, channel,
-                     element);
-      write_elements(s.samples, element, value + base, count);
+    // A chunk's elements are found while the chunk before it is written: the writes then read
+    // elements stored a chunk earlier, which costs less than reading them straight after their
+    // vector stores.
+    int32_t element[2][kChunk];
+    int32_t count = n < kChunk ? n : kChunk;
+    block_elements(frame, frame_hires, count, s.frames, s.channels, channel, element[0]);
+    int which = 0;
+    for (int32_t base = 0; base < n;) {
+      const int32_t next = base + count;
+      const int32_t next_count = n - next < kChunk ? n - next : kChunk;
+      if (next_count > 0)
+        block_elements(frame + next, frame_hires + next, next_count, s.frames, s.channels, channel,
+                       element[which ^ 1]);
+      write_elements(s.samples, element[which], value + base, count);
+      base = next;
+      count = next_count;
+      which ^= 1;
     }
   }
   notify_dirty(buffer);
