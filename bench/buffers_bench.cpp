@@ -1,19 +1,21 @@
 // The perform routines of the four buffer objects on buffers of 1, 2 and 4 channels (the
 // readers with as many outlets as the buffer has channels), at vector sizes 64 and 512, in ns
-// per sample, each clone level (v4, v3, baseline) on its own row beside the routine the loader
-// picks. The buffers are the host's own buffer~ objects, one second at 44.1 kHz, filled with a
-// sine; the positions of one vector are spread over the buffer, so that reads are not all
-// served from one cache line.
+// per sample: the routine the loader picks, then each clone (v4, v3, baseline; v4 and v3 only
+// where the processor has them) on a row of its own. The buffers are the host's own buffer~
+// objects, one second at 44.1 kHz, filled with a sine; the positions of one vector are spread
+// over the buffer, so that reads are not all served from one cache line.
 //
-// Reference loops run beside them on the same positions, built with the same flags and cloned
-// the same way: "reference/pair_table_read", the plainest loop that joins a frame pair, rounds
-// and holds it and reads one sample (what dp.index~ does, without the in-use window), and
-// models of the float32 peers' loops on a mono table of 8-byte words (a float and padding, as
-// a Pd array holds its points): "peer/table_read" (tabread~ and index~: a float truncated to
-// an int, held, read), "peer/table_write" (poke~: written where the truncated index lies inside
-// the table), "peer/table_linear" (wave~: a 0-to-1 phase, a float linear interpolation) and
-// "peer/table_cubic" (play~: a time in ms, a float four-point interpolation). The peers' own
-// figures need their hosts; these models show where a routine stands against such a loop.
+// Reference loops run beside them on the same positions, built with the options of the
+// objects' cores and cloned the same way. "reference/pair_table_read" is the plainest loop of
+// dp.index~'s work (join a frame pair, round and hold it, read one sample; the elements of a
+// block first, then the reads), without the buffer's in-use window. The "peer/" rows model the
+// loops of the float32 objects users have today, on a mono table of 8-byte words (a float and
+// padding, as a Pd array holds its points): "table_read" (tabread~ and index~: a float
+// truncated to an int, held, read), "table_write" (poke~: written where the truncated index
+// lies inside the table), "table_linear" (wave~: a 0-to-1 phase, a float linear interpolation)
+// and "table_cubic" (play~: a time in ms, a float four-point interpolation). The peers' own
+// figures need their hosts; these models show where a routine stands against such a loop (the
+// mono rows compare like for like).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
