@@ -10,8 +10,8 @@ namespace dp::index {
 namespace {
 
 // The elements of a block of samples are found first, in a loop that vectorises, and read in a
-// second loop. Inputs
-// are read into the block before any output of it is written, so in-place vectors work.
+// second loop. A block's inputs are all read before any of its outputs is written, so in-place
+// vectors work.
 constexpr int32_t kBlock = 128;
 
 DP_PERFORM_BODY void block_elements(const float* frame, const float* frame_hires, int32_t count,
