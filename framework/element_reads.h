@@ -10,8 +10,9 @@
 namespace dp {
 
 // out[i] = samples[element[i]] for i below count. Eight loads go into one vector that is
-// stored at once: on x86-64-v3 and v4 that is faster than the processor's gather instruction,
-// than scalar stores, and than the 16-wide form the compiler builds in the v4 clone by itself.
+// stored at once: on the AMD EPYC (x86-64-v4) these loops were measured on, that was faster
+// than the gather instruction (8 or 16 wide), than scalar stores, and than the 16-wide form
+// the compiler builds in the v4 clone by itself (about 0.27 against 0.4 to 0.8 ns a sample).
 // The buffer's samples never share memory with a signal vector; element may not alias out.
 DP_PERFORM_BODY void read_elements(const float* __restrict samples, const int32_t* element,
                                    int32_t count, float* __restrict out) {
