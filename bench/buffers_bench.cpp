@@ -6,12 +6,13 @@
 // over the buffer, so that reads are not all served from one cache line.
 //
 // Reference loops run beside them on the same positions, built with the options of the
-// objects' cores and cloned the same way. "reference/pair_table_read" is the plainest loop of
-// dp.index~'s work (join a frame pair, round and hold it, read one sample; the elements of a
-// block first, then the reads), without the buffer's in-use window. The "peer/" rows model the
-// loops of the float32 objects users have today, on a mono table of 8-byte words (a float and
-// padding, as a Pd array holds its points): "table_read" (tabread~ and index~: a float
-// truncated to an int, held, read), "table_write" (poke~: written where the truncated index
+// objects' cores and cloned the same way. "reference/pair_table_read" is dp.index~'s work at
+// its cheapest (join a frame pair, round and hold it, read one sample: the elements of a block
+// in one loop, then the fastest gather known here), without the record, the lookup and the
+// buffer's in-use window, whose cost per vector is the distance of the index rows from it. The
+// "peer/" rows model the loops of the float32 objects users have today, on a mono table of 8-byte
+// words (a float and padding, as a Pd array holds its points): "table_read" (tabread~ and index~: a
+// float truncated to an int, held, read), "table_write" (poke~: written where the truncated index
 // lies inside the table), "table_linear" (wave~: a 0-to-1 phase, a float linear interpolation)
 // and "table_cubic" (play~: a time in ms, a float four-point interpolation). The peers' own
 // figures need their hosts; these models show where a routine stands against such a loop (the
@@ -26,6 +27,7 @@
 #include "bench_support.h"
 #include "buffers.h"
 #include "clones.h"
+#include "element_reads.h"
 #include "hires.h"
 #include "index.h"
 #include "play.h"
@@ -110,7 +112,7 @@ DP_PERFORM_BODY t_int* pair_table_read_body(t_int* w) {
     for (int i = 0; i < count; ++i)
       element[i] =
           dp::index::frame_for(dp::join(plain[base + i], hires[base + i]), frames) * channels;
-    for (int i = 0; i < count; ++i) out[base + i] = channel[element[i]];
+    dp::read_elements(channel, element, count, out + base);
   }
   return w + 6;
 }
