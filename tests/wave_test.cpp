@@ -202,6 +202,39 @@ TEST(Wave, StaleReferenceIsNeverRead) {
   EXPECT_EQ(freed.b_inuse.load(), 0);
 }
 
+// A message on another thread may compute a table while a vector reads the record's fields, so
+// that the vector sees the start of one table with the length of another. Such a table is held
+// inside the buffer before it is read: here a start at the last frame with the whole buffer's
+// length, which read as it stands would run a whole buffer past the end.
+TEST(Wave, HalfWrittenTableIsHeldInsideTheBuffer) {
+  Harness h(44100, 8);
+  t_buffer* b = make_counting_buffer(h, "wv_torn", 10, 2, kFramesPerSecond);
+  dp::wave::Record x{};
+  x.buffer_name = gensym("wv_torn");
+  x.buffer = b;
+  x.channel_count = 2;
+  dp::wave::compute_table(&x, b);
+  x.start_offset = 9 * 2;  // the last frame, as a table computed for start 9 ms would have it
+  float position[8] = {0, 0.25f, 0.5f, 0.75f, 0.999f, 1, kNaN, kInf}, hires[8] = {};
+  float left[8], right[8], start[8] = {}, end[8] = {};
+  t_int w[] = {0,
+               reinterpret_cast<t_int>(position),
+               reinterpret_cast<t_int>(hires),
+               reinterpret_cast<t_int>(left),
+               reinterpret_cast<t_int>(right),
+               reinterpret_cast<t_int>(&x),
+               reinterpret_cast<t_int>(start),
+               reinterpret_cast<t_int>(end),
+               8};
+  EXPECT_EQ(dp::wave::perform_two_outlets(w), w + 9);
+  // The table is the last frame alone (elements 18 and 19 hold 19 and 20).
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(left[i], 19.0f) << i;
+    EXPECT_EQ(right[i], 20.0f) << i;
+  }
+  EXPECT_EQ(b->b_inuse.load(), 0);
+}
+
 TEST(Wave, StartAndEndSignalsUseTheirFirstSampleOnly) {
   Harness h(44100, 4);
   make_counting_buffer(h, "wv_signals", 200, 1, kFramesPerSecond);
