@@ -498,7 +498,7 @@
         "box": {
           "id": "obj-36",
           "maxclass": "comment",
-          "text": "what the hi-res half buys: a 10 Hz lowpass at 44.1 kHz has poles within 0.0014 of 1; coefficients",
+          "text": "what the hi-res half buys: through a 5 Hz lowpass at 44.1 kHz the gain at DC is 1 to 8 digits with the",
           "patching_rect": [
             20.0,
             749.0,
@@ -511,7 +511,7 @@
         "box": {
           "id": "obj-37",
           "maxclass": "comment",
-          "text": "rounded to float32 move them enough to change the gain at DC; as pairs they keep it (docs/precision.md).",
+          "text": "coefficient pairs, 1.064 (+0.54 dB) with their float32 halves alone; at 1 Hz 133 (+42 dB) (docs/precision.md).",
           "patching_rect": [
             20.0,
             771.0,

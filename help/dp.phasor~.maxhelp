@@ -218,7 +218,7 @@
         "box": {
           "id": "obj-16",
           "maxclass": "comment",
-          "text": "what the hi-res half buys: 440 Hz at 48 kHz stays within 2e-09 cycles of the exact phase over 2^28",
+          "text": "what the hi-res half buys: at 440 Hz and 44.1 kHz the pair stays within 2.4e-10 cycles of the exact",
           "patching_rect": [
             20.0,
             376.0,
@@ -231,7 +231,7 @@
         "box": {
           "id": "obj-17",
           "maxclass": "comment",
-          "text": "samples (93 minutes); a float32 phase accumulator is 0.45 cycles off by then (docs/precision.md).",
+          "text": "phase for an hour; a float32 phase accumulator drifts by up to half a cycle (docs/precision.md).",
           "patching_rect": [
             20.0,
             398.0,
