@@ -91,12 +91,19 @@ double nice_step(double span, int count) {
   return power * (scaled < 1.5 ? 1 : scaled < 3.5 ? 2 : scaled < 7.5 ? 5 : 10);
 }
 
-// A tick value with as many digits as its step needs next to the range's magnitude.
+// A tick value with as many digits as its step needs next to the range's magnitude: fixed
+// decimals for everyday ranges (500, 16777210, 0.25), exponent form for the very small or
+// large (2e-08).
 std::string tick_text(double value, double step, double magnitude) {
   if (std::fabs(value) < step * 1e-9) value = 0;
+  char text[48];
+  if (magnitude < 1e9 && step >= 1e-4) {
+    const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+  }
   const int digits = std::clamp(
       static_cast<int>(std::ceil(std::log10(std::max(magnitude, step) / step))) + 1, 1, 17);
-  char text[48];
   std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
 }
