@@ -220,7 +220,7 @@
         "box": {
           "id": "obj-16",
           "maxclass": "comment",
-          "text": "what the hi-res half buys: the ramp is computed in double, so a step of 1 over 4410 samples moves",
+          "text": "what the hi-res half buys: a step of 1 smoothed over 4410 samples stays within 4.4e-14 of the exact",
           "patching_rect": [
             20.0,
             389.0,
@@ -233,7 +233,7 @@
         "box": {
           "id": "obj-17",
           "maxclass": "comment",
-          "text": "1/4410 each sample and lands on 1 exactly; the pair carries every step to about 1e-15.",
+          "text": "straight line; a float32 ramp adding 1/4410 each sample is up to 4.1e-05 off (docs/precision.md).",
           "patching_rect": [
             20.0,
             411.0,

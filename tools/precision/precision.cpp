@@ -108,6 +108,34 @@ void line_ramp(double seconds) {
               static_cast<double>(ramp32));
 }
 
+// dp.rampsmooth~ 4410 smoothing a step from 0 to 1, against the exact line (j + 1) / 4410, and
+// a float32 ramp that adds the step rounded to float32.
+void rampsmooth_step() {
+  constexpr int length = 4410;
+  Graph graph(rate, vector_size);
+  Instance* input = graph.create("sig~ 0");
+  Instance* smooth = graph.create("dp.rampsmooth~ 4410");
+  graph.connect(input, 0, smooth, 0);
+  graph.run(1);
+  input->send_float(0, 1.0);
+  const float step32 = 1.0f / length;
+  float ramp32 = 0;
+  double worst_pair = 0, worst32 = 0;
+  for (int n = 0; n < length + vector_size; n += vector_size) {
+    graph.run(1);
+    for (int i = 0; i < vector_size; ++i) {
+      const int j = n + i;
+      const double exact = j + 1 >= length ? 1.0 : (j + 1) / static_cast<double>(length);
+      ramp32 = j + 1 >= length ? 1.0f : ramp32 + step32;
+      worst_pair = std::fmax(worst_pair, std::fabs(join(smooth, 0, i) - exact));
+      worst32 = std::fmax(worst32, std::fabs(ramp32 - exact));
+    }
+  }
+  std::printf("dp.rampsmooth~ 4410 smoothing a step from 0 to 1:\n");
+  std::printf("  hi-res pair:    largest error %.3g\n", worst_pair);
+  std::printf("  float32 ramp:   largest error %.3g\n", worst32);
+}
+
 // dp.count~ into dp.index~ across 2^24 frames, in a buffer whose frame f holds f mod 65536:
 // the pair, the plain half alone (the hi-res inlet left open), and a float32 counter.
 void frames_past_2_24() {
@@ -213,6 +241,8 @@ int main(int argc, char** argv) {
   phasor_phase(quick ? 60 : 3600);
   std::printf("\n");
   line_ramp(quick ? 60 : 3600);
+  std::printf("\n");
+  rampsmooth_step();
   std::printf("\n");
   frames_past_2_24();
   for (double cutoff : {100.0, 20.0, 5.0, 1.0}) {
