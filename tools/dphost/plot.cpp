@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -108,10 +109,13 @@ std::string tick_text(double value, double step, double magnitude) {
   return text;
 }
 
+// Text at x (its left end, centre or right end for align 0, 0.5, 1), kept inside the picture.
 void show_text(cairo_t* cr, const std::string& text, double x, double y, double align = 0) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - align * extents.x_advance, y);
+  const double left = std::clamp(x - align * extents.x_advance, 2.0,
+                                 std::max(2.0, plot_width - 2 - extents.x_advance));
+  cairo_move_to(cr, left, y);
   cairo_show_text(cr, text.c_str());
 }
 
@@ -160,7 +164,7 @@ struct Area {
 };
 
 void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>& traces,
-               const TimeAxis& time, size_t bins, bool frame_steps) {
+               const TimeAxis& time, size_t bins, bool frame_steps, bool recorded) {
   const std::optional<Range> data = data_range(traces);
   const Range range = drawn_range(data);
   const double span = range.high - range.low;
@@ -182,7 +186,8 @@ void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>&
     show_text(cr, tick_text(v, step, magnitude), a.left - 6, y + 4, 1.0);
   }
   // Time grid and labels, in the axis unit.
-  const double time_step = nice_step(time.total, 8);
+  double time_step = nice_step(time.total, 8);
+  if (std::strcmp(time.unit, "samples") == 0) time_step = std::max(time_step, 1.0);
   for (double t = 0; t <= time.total * (1 + 1e-9); t += time_step) {
     const double x = crisp(x_of(t));
     set_colour(cr, grid_colour);
@@ -195,7 +200,8 @@ void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>&
   }
   if (!data) {
     set_colour(cr, text_colour);
-    show_text(cr, "no finite value", a.left + a.width / 2, a.top + a.height / 2, 0.5);
+    show_text(cr, recorded ? "no finite value" : "nothing recorded", a.left + a.width / 2,
+              a.top + a.height / 2, 0.5);
   }
 
   // Traces: with one frame per pixel column, each frame holds its value across its column;
@@ -358,12 +364,12 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
     draw_legend(cr, p.main, y + 16);
     const Area main{area_left, y + title_height, area_width,
                     plot_panel_height - title_height - labels_height};
-    draw_area(cr, main, p.main, time, bins, frame_steps);
+    draw_area(cr, main, p.main, time, bins, frame_steps, frames_done_ > 0);
     if (!p.strip.empty()) {
       const double top = y + plot_panel_height;
       const Area strip{area_left, top + 20, area_width, plot_strip_height - 20 - labels_height};
       draw_legend(cr, p.strip, top + 14);
-      draw_area(cr, strip, p.strip, time, bins, frame_steps);
+      draw_area(cr, strip, p.strip, time, bins, frame_steps, frames_done_ > 0);
     }
     y += p.height();
   }
