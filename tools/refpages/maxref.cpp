@@ -1,6 +1,7 @@
 #include "maxref.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace dp::refpages {
@@ -62,9 +63,20 @@ std::string digest_of(const std::string& text) {
 // cell about a number stands for int and float.
 std::vector<std::string> selectors_in(const std::string& cell) {
   std::vector<std::string> found;
-  static const std::regex named(R"([`"]([A-Za-z][A-Za-z0-9_]*)[^`"]*[`"])");
-  for (std::sregex_iterator m(cell.begin(), cell.end(), named), end; m != end; ++m)
-    found.push_back((*m)[1]);
+  for (size_t k = 0; k < cell.size(); ++k) {
+    const char open = cell[k];
+    if (open != '`' && open != '"') continue;
+    const size_t close = cell.find(open, k + 1);
+    if (close == std::string::npos) break;
+    const std::string inside = cell.substr(k + 1, close - k - 1);
+    size_t end = 0;
+    while (end < inside.size() &&
+           (std::isalnum(static_cast<unsigned char>(inside[end])) || inside[end] == '_'))
+      ++end;
+    if (end > 0 && std::isalpha(static_cast<unsigned char>(inside[0])))
+      found.push_back(inside.substr(0, end));
+    k = close;
+  }
   if (cell.find("number") != std::string::npos) {
     found.push_back("int");
     found.push_back("float");
@@ -158,13 +170,32 @@ std::string lower(std::string text) {
   return text;
 }
 
+// Links become their text and "**" marks go; code spans are left for xml_text.
+std::string plain_markdown(const std::string& markdown) {
+  std::string text;
+  for (size_t k = 0; k < markdown.size(); ++k) {
+    if (markdown.compare(k, 2, "**") == 0) {
+      ++k;
+      continue;
+    }
+    if (markdown[k] == '[') {
+      const size_t close = markdown.find("](", k);
+      const size_t end = close == std::string::npos ? close : markdown.find(')', close);
+      if (end != std::string::npos && markdown.find('[', k + 1) > close) {
+        text += markdown.substr(k + 1, close - k - 1);
+        k = end;
+        continue;
+      }
+    }
+    text += markdown[k];
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string xml_text(const std::string& markdown) {
-  static const std::regex link(R"(\[([^\]]*)\]\([^)]*\))");
-  static const std::regex bold(R"(\*\*([^*]*)\*\*)");
-  std::string text = std::regex_replace(markdown, link, "$1");
-  text = std::regex_replace(text, bold, "$1");
+  const std::string text = plain_markdown(markdown);
   std::string out;
   size_t start = 0;
   bool code = false;

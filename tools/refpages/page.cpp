@@ -1,7 +1,6 @@
 #include "page.h"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace dp::refpages {
@@ -121,10 +120,12 @@ bool read_page(const std::string& file, const std::string& object, Page* page, s
   }
   flush();
 
-  static const std::regex link(R"(\]\(([^)]*)\))");
   for (const std::string& line : lines)
-    for (std::sregex_iterator m(line.begin(), line.end(), link), end; m != end; ++m)
-      page->links.push_back((*m)[1]);
+    for (size_t at = line.find("]("); at != std::string::npos; at = line.find("](", at + 2)) {
+      const size_t end = line.find(')', at + 2);
+      if (end == std::string::npos) break;
+      page->links.push_back(line.substr(at + 2, end - at - 2));
+    }
   return true;
 }
 
