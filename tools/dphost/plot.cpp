@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -383,6 +384,10 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
     status = cairo_surface_write_to_png(surface, file.c_str());
   }
   cairo_surface_destroy(surface);
+  // The text drawn loads the font configuration, which stays cached for the process; it is
+  // given back here, so that a leak checker finds nothing at exit.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     *failure =
         unusable("--plot " + file + ": cannot write the plot: " + cairo_status_to_string(status));
