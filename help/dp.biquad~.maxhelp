@@ -470,10 +470,10 @@
         "box": {
           "id": "obj-34",
           "maxclass": "comment",
-          "text": "the five coefficient pairs, outlet k into inlet k + 2",
+          "text": "the five coefficient pairs: outlet k into inlet k + 2",
           "patching_rect": [
-            300.0,
-            704.0,
+            120.0,
+            669.0,
             356.5,
             20.0
           ]

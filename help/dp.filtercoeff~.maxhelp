@@ -496,10 +496,10 @@
         "box": {
           "id": "obj-36",
           "maxclass": "comment",
-          "text": "the five coefficient pairs, outlet k into inlet k + 2",
+          "text": "the five coefficient pairs: outlet k into inlet k + 2",
           "patching_rect": [
-            300.0,
-            748.0,
+            120.0,
+            713.0,
             356.5,
             20.0
           ]
