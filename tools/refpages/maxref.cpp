@@ -49,6 +49,8 @@ std::string with_period(std::string text) {
 // runs long.
 std::string digest_of(const std::string& text) {
   std::string sentence = with_period(first_sentence(text));
+  if (!sentence.empty() && std::islower(static_cast<unsigned char>(sentence[0])))
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
   if (sentence.size() <= 120) return sentence;
   bool code = false;
   for (size_t k = 0; k + 1 < sentence.size(); ++k) {
