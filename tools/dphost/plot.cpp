@@ -23,7 +23,7 @@ struct SignalPlot::Trace {
   int column = 0;         // the recorded column drawn, or the plain half of a joined pair
   int hires_column = -1;  // with a join: the hi-res half added to it
   std::vector<double> first, last, low, high;
-  std::vector<bool> seen;
+  std::vector<char> seen;
 
   void reset(size_t bins) {
     first.assign(bins, 0.0);
@@ -32,15 +32,31 @@ struct SignalPlot::Trace {
     high.assign(bins, 0.0);
     seen.assign(bins, false);
   }
-  void add(size_t bin, double value) {
-    if (!std::isfinite(value)) return;
+  // Frames [from, to) of a vector, all of which fall in `bin`; `hires` is added when given.
+  void add(size_t bin, const float* plain, const float* hires, int from, int to) {
+    double lo = 0, hi = 0, head = 0, tail = 0;
+    bool any = false;
+    for (int i = from; i < to; ++i) {
+      const double value = hires ? static_cast<double>(hires[i]) + plain[i] : plain[i];
+      if (!std::isfinite(value)) continue;
+      if (!any) {
+        any = true;
+        head = lo = hi = value;
+      }
+      tail = value;
+      lo = std::min(lo, value);
+      hi = std::max(hi, value);
+    }
+    if (!any) return;
     if (!seen[bin]) {
       seen[bin] = true;
-      first[bin] = low[bin] = high[bin] = value;
+      first[bin] = head;
+      low[bin] = lo;
+      high[bin] = hi;
     }
-    last[bin] = value;
-    low[bin] = std::min(low[bin], value);
-    high[bin] = std::max(high[bin], value);
+    last[bin] = tail;
+    low[bin] = std::min(low[bin], lo);
+    high[bin] = std::max(high[bin], hi);
   }
 };
 
@@ -326,18 +342,23 @@ SignalPlot::SignalPlot(std::vector<PlotColumn> columns, int64_t total_frames, do
 SignalPlot::~SignalPlot() = default;
 
 void SignalPlot::add(const std::vector<const float*>& vectors, int frames) {
-  const int64_t bins =
-      static_cast<int64_t>(panels_.empty() ? 0 : std::min<int64_t>(area_width, total_frames_));
-  for (int i = 0; i < frames && frames_done_ + i < total_frames_; ++i) {
-    const size_t bin = static_cast<size_t>((frames_done_ + i) * bins / total_frames_);
+  const int64_t bins = std::min<int64_t>(area_width, total_frames_);
+  const int count = static_cast<int>(std::min<int64_t>(frames, total_frames_ - frames_done_));
+  // Runs of frames that fall in one bin: bin b holds the frames f with f * bins / total = b.
+  for (int from = 0; from < count;) {
+    const int64_t frame = frames_done_ + from;
+    const int64_t bin = frame * bins / total_frames_;
+    const int64_t next = ((bin + 1) * total_frames_ + bins - 1) / bins;  // first frame of bin + 1
+    const int to = static_cast<int>(std::min<int64_t>(count, next - frames_done_));
     for (Panel& panel : panels_) {
-      for (Trace& t : panel.main) {
-        double value = vectors[static_cast<size_t>(t.column)][i];
-        if (t.hires_column >= 0) value += vectors[static_cast<size_t>(t.hires_column)][i];
-        t.add(bin, value);
-      }
-      for (Trace& t : panel.strip) t.add(bin, vectors[static_cast<size_t>(t.column)][i]);
+      for (Trace& t : panel.main)
+        t.add(static_cast<size_t>(bin), vectors[static_cast<size_t>(t.column)],
+              t.hires_column >= 0 ? vectors[static_cast<size_t>(t.hires_column)] : nullptr, from,
+              to);
+      for (Trace& t : panel.strip)
+        t.add(static_cast<size_t>(bin), vectors[static_cast<size_t>(t.column)], nullptr, from, to);
     }
+    from = to;
   }
   frames_done_ += frames;
 }
