@@ -212,6 +212,15 @@ TEST_F(Plot, JoinDrawsThePairsSumWhichCountsEverySamplePast2To24) {
   }
 }
 
+TEST_F(Plot, LongRenderIsReducedWhileItRunsNotKept) {
+  // 20 minutes of a pair: kept whole, the recording would take 423 MB.
+  const auto run = render(
+      {"--duration", "1200s", "--record", "phase", "--join", "--plot", file("long.png").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(run.max_resident_kb, 200 * 1024);
+  EXPECT_EQ(Picture(file("long.png")).height(), expected_height(1, 1));
+}
+
 TEST_F(Plot, UsageErrors) {
   struct Case {
     std::vector<std::string> arguments;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ struct ProgramOutcome {
   int status = -1;
   std::string out;
   std::string err;
+  long max_resident_kb = 0;  // the program's peak resident memory
 };
 
 inline std::string read_whole_file(const std::filesystem::path& file) {
@@ -52,8 +54,10 @@ inline ProgramOutcome run_program(const std::string& program,
   pid_t pid;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.max_resident_kb = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
   result.out = read_whole_file(out);
