@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "plot.h"
 #include "sound_file.h"
 
 namespace dphost::cli {
@@ -111,7 +112,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     const bool render_only = option == "--sr" || option == "--vs" || option == "--duration" ||
                              option == "--out" || option == "--csv" || option == "--record" ||
                              option == "--send" || option == "--profile" || option == "--load" ||
-                             option == "--save";
+                             option == "--save" || option == "--plot" || option == "--join";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -179,6 +180,14 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
         return fail(option + " needs a buffer name and a file: " + option + " NAME=FILE");
       BufferFile b{v->substr(0, equals), v->substr(equals + 1), option + " " + *v};
       (option == "--load" ? render.loads : render.saves).push_back(std::move(b));
+    } else if (option == "--plot") {
+      const std::string* v = values(1);
+      if (!v) return fail("--plot needs a file name (.png or .svg)");
+      if (!plot_format_known(*v))
+        return fail("--plot " + *v + ": a plot is written as .png or .svg");
+      render.plot = *v;
+    } else if (option == "--join") {
+      render.join = true;
     } else if (option == "--profile") {
       render.profile = true;
     } else if (option.starts_with("-") && option != "-") {
@@ -199,8 +208,13 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
                     ": too long; a render is at most 2^40 samples (about 290 days at 44100 Hz)");
       if (render.csv && render.records.empty())
         return fail("--csv " + *render.csv + " needs at least one --record BOX to write");
-      if (!render.records.empty() && !render.csv)
-        return fail("--record needs --csv FILE (or --csv -) to write the recording to");
+      if (render.plot && render.records.empty())
+        return fail("--plot " + *render.plot + " needs at least one --record BOX to draw");
+      if (!render.records.empty() && !render.csv && !render.plot)
+        return fail(
+            "--record needs --csv FILE (or --csv -) or --plot FILE to write the "
+            "recording to");
+      if (render.join && !render.plot) return fail("--join is an option of --plot FILE");
       if (render.out && *render.out == "-")
         return fail("--out -: a sound file cannot be written to standard output");
       if (int format; render.out && !sound_format_for(*render.out, &format))
@@ -235,6 +249,8 @@ options of render:
   --out FILE               write the dac~ channels to a sound file (.wav float32, .aiff, .flac)
   --record BOX[:OUTLET]    record a box's signal outlets (all of them, or one); repeatable
   --csv FILE               write the recording as CSV (- for standard output)
+  --plot FILE              draw the recording, one panel per box (.png or .svg)
+  --join                   in the plot, draw a pair whose halves are both recorded as their sum
   --send T BOX[:INLET] MESSAGE
                            send MESSAGE (as in a message box) to inlet 0 (or INLET) of BOX
                            before the first vector that starts at or after T; repeatable

@@ -52,6 +52,8 @@ struct RenderOptions {
   Time duration{1.0, Time::Unit::seconds, "1s"};
   std::optional<std::string> out;  // sound file of the dac~ channels
   std::optional<std::string> csv;  // "-" for standard output
+  std::optional<std::string> plot;  // picture of the recording, .png or .svg
+  bool join = false;                // plot a pair's halves as their sum
   std::vector<Port> records;
   std::vector<Send> sends;        // in command-line order
   std::vector<BufferFile> loads;  // read into buffers before the first vector, in order

@@ -10,6 +10,7 @@
 #include "builtins/dac.h"
 #include "csv_writer.h"
 #include "patch.h"
+#include "plot.h"
 #include "runtime.h"
 #include "sound_file.h"
 
@@ -239,6 +240,14 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
     for (const Column& c : columns) names.push_back(c.name);
     if (!csv.open(*options.csv, names, failure)) return false;
   }
+  std::unique_ptr<SignalPlot> plot;
+  if (options.plot) {
+    std::vector<PlotColumn> plotted;
+    for (const Column& c : columns)
+      plotted.push_back(plot_column(c.name.substr(0, c.name.rfind(':')), *c.instance, c.outlet));
+    plot = std::make_unique<SignalPlot>(std::move(plotted), total_frames, options.sample_rate,
+                                        options.join);
+  }
   SoundFile sound;
   if (options.out) {
     if (dac_inputs.empty()) {
@@ -288,6 +297,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
     graph.run(1);
     const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
     if (options.csv) csv.write(column_vectors, frames);
+    if (plot) plot->add(column_vectors, frames);
     if (options.out) {
       mix_dac_channels(dac_inputs, channels, frames, &interleaved);
       sound.write(interleaved.data(), frames);
@@ -305,6 +315,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
 
   if (!csv.close(failure)) return false;
   if (!sound.close(failure)) return false;
+  if (plot && !plot->write(*options.plot, failure)) return false;
   for (const BufferFile& b : options.saves) {
     std::string why;
     if (!save_buffer_file(b.buffer, b.file, &why)) {

@@ -1,0 +1,66 @@
+// dphost render --plot: the recorded signals drawn as a picture, one panel per recorded box.
+//
+// The recording is reduced while the render runs: each trace keeps, for every pixel column of
+// its panel, the first, last, smallest and largest value of the frames that fall in it, so an
+// hour of audio costs the same memory as a second.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure.h"
+
+namespace dphost {
+class Instance;
+}
+
+namespace dphost::cli {
+
+// Picture size: panels are stacked in a picture of this width; a panel's height grows by the
+// strip that shows the hi-res halves on their own scale.
+inline constexpr int plot_width = 1200;
+inline constexpr int plot_panel_height = 240;
+inline constexpr int plot_strip_height = 100;
+inline constexpr int plot_margin_height = 40;  // above the first panel and below the last
+
+// Whether dphost can write a plot of this name: ".png" or ".svg", in any case.
+bool plot_format_known(std::string_view file);
+
+// One recorded signal outlet, as the plot sees it.
+struct PlotColumn {
+  std::string box;    // the box as the command line named it
+  std::string title;  // what the panel is headed with
+  int outlet = 0;
+  bool hires = false;  // the hi-res half of the pair whose plain half is the outlet to its left
+};
+// An outlet's plot column; the object's own help text tells whether it is a hi-res half.
+PlotColumn plot_column(const std::string& box, Instance& instance, int outlet);
+
+class SignalPlot {
+ public:
+  // Columns in the order the vectors will come; those of one box make one panel. With `join`,
+  // a plain half whose hi-res half is recorded too is drawn as their sum, in double.
+  SignalPlot(std::vector<PlotColumn> columns, int64_t total_frames, double sample_rate, bool join);
+  ~SignalPlot();
+  SignalPlot(const SignalPlot&) = delete;
+  SignalPlot& operator=(const SignalPlot&) = delete;
+
+  // The next `frames` frames of every column, one vector per column.
+  void add(const std::vector<const float*>& vectors, int frames);
+  // Draws the picture; the format follows the extension.
+  bool write(const std::string& file, Failure* failure) const;
+
+  struct Trace;
+  struct Panel;
+
+ private:
+  std::vector<PlotColumn> columns_;
+  std::vector<Panel> panels_;
+  int64_t total_frames_;
+  double sample_rate_;
+  int64_t frames_done_ = 0;
+};
+
+}  // namespace dphost::cli
