@@ -1,17 +1,24 @@
 // message: a message box. Its text is one or more messages separated by commas; bang sends
 // them, one after the other, from its outlet. A number or list sends them too, with $1 to $9
 // replaced by its elements (0 where the list is shorter); "set" replaces the text and sends
-// nothing. Semicolons (messages to named receivers) are not supported. A message loop that
-// comes back to the box while it sends is dropped.
+// nothing. A semicolon starts messages to a named receiver: the word after it is the name, and
+// what follows, up to the next semicolon, goes to every receive box of that name (commas
+// separating several messages) instead of the outlet. A message loop that comes back to the
+// box while it sends is dropped.
 #include <string>
 #include <vector>
 
 #include "../runtime.h"
+#include "receivers.h"
 #include "skeleton.h"
 
 namespace {
 
-using Part = std::vector<t_atom>;
+struct Part {
+  t_symbol* receiver;  // null for the outlet
+  std::vector<t_atom> atoms;
+  bool empty() const { return atoms.empty(); }
+};
 
 struct Message {
   t_object header;
@@ -26,18 +33,27 @@ bool is_symbol(const t_atom& a, const char* text) {
   return a.a_type == A_SYM && std::string(a.a_w.w_sym->s_name) == text;
 }
 
-// The text's atoms split at each comma; empty parts are dropped, as the real host drops them.
+// The text's atoms split at each comma and semicolon; empty parts are dropped, as the real
+// host drops them.
 bool read_parts(long argc, const t_atom* argv, std::vector<Part>* parts) {
   parts->assign(1, {});
   for (long k = 0; k < argc; ++k) {
     if (is_symbol(argv[k], ";")) {
-      error("message: a semicolon (a message to a named receiver) is not supported");
-      return false;
+      // The receiver's name: the next word, which a comma or semicolon cannot be.
+      const t_atom* name = k + 1 < argc ? &argv[k + 1] : nullptr;
+      if (!name) break;
+      if (name->a_type != A_SYM || is_symbol(*name, ",") || is_symbol(*name, ";")) {
+        error("message: after a semicolon comes the name of a receiver, not %s",
+              dphost::atom_text(*name).c_str());
+        return false;
+      }
+      parts->push_back({name->a_w.w_sym, {}});
+      ++k;
+    } else if (is_symbol(argv[k], ",")) {
+      parts->push_back({parts->back().receiver, {}});
+    } else {
+      parts->back().atoms.push_back(argv[k]);
     }
-    if (is_symbol(argv[k], ","))
-      parts->emplace_back();
-    else
-      parts->back().push_back(argv[k]);
   }
   std::erase_if(*parts, [](const Part& p) { return p.empty(); });
   return true;
@@ -73,20 +89,25 @@ void send_parts(Message* x, long argc, const t_atom* argv) {
   x->sending = 1;
   // A copy: a receiver may send "set" back to this box while its messages go out.
   const std::vector<Part> parts = *x->parts;
-  for (Part part : parts) {
+  for (const Part& p : parts) {
+    std::vector<t_atom> part = p.atoms;
     for (t_atom& a : part) {
       if (const int n = dollar_number(a)) a = n <= argc ? argv[n - 1] : dphost::make_int(0);
     }
+    t_symbol* selector;
+    long count = static_cast<long>(part.size());
+    const t_atom* atoms = part.data();
     if (part[0].a_type == A_SYM) {
-      dphost::outlet_anything(x->outlet, part[0].a_w.w_sym, static_cast<long>(part.size() - 1),
-                              part.data() + 1);
-    } else if (part.size() == 1) {
-      dphost::outlet_anything(x->outlet, gensym(part[0].a_type == A_LONG ? "int" : "float"), 1,
-                              part.data());
+      selector = part[0].a_w.w_sym;
+      --count;
+      ++atoms;
     } else {
-      dphost::outlet_anything(x->outlet, gensym("list"), static_cast<long>(part.size()),
-                              part.data());
+      selector = gensym(part.size() == 1 ? (part[0].a_type == A_LONG ? "int" : "float") : "list");
     }
+    if (p.receiver)
+      dphost::send_to_receivers(p.receiver, selector, count, atoms);
+    else
+      dphost::outlet_anything(x->outlet, selector, count, atoms);
   }
   x->sending = 0;
 }
