@@ -214,6 +214,7 @@ class Reader {
       sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
       sub->parent = into;
       sub->depth = into->depth + 1;
+      sub->index = patch_->patchers.size();
       Patcher* held = sub.get();
       box.inner = held;
       patch_->patchers.push_back(std::move(sub));
@@ -233,8 +234,7 @@ class Reader {
 void add_load_order(const Patch& patch, const Patcher& patcher, std::vector<size_t>* order) {
   for (const PatchBox& box : patcher.boxes)
     if (box.inner) add_load_order(patch, *box.inner, order);
-  for (size_t k = 0; k < patch.patchers.size(); ++k)
-    if (patch.patchers[k].get() == &patcher) order->push_back(k);
+  order->push_back(patcher.index);
 }
 
 // ---- loading ------------------------------------------------------------------------------------

@@ -57,6 +57,7 @@ struct Patcher {
   std::vector<PatchLine> lines;
   std::string path;  // as PatchBox::path for its boxes
   const Patcher* parent = nullptr;
+  size_t index = 0;  // in Patch::patchers
   int depth = 0;
   std::unordered_map<std::string, size_t> by_id, by_varname;
 };
