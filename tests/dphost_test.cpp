@@ -951,7 +951,9 @@ TEST_F(Dphost, MessagePlumbingRunsOnTheLogicalClock) {
                          "--send",     "5",
                          "level",      "set 1.5",
                          "--send",     "7",
-                         "level",      "bang"});
+                         "level",      "bang",
+                         "--send",     "0",
+                         "kept",       "bang"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err_lines(), (std::vector<std::string>{
                                // The number box's initial value, sent at load through s and r.
@@ -960,7 +962,10 @@ TEST_F(Dphost, MessagePlumbingRunsOnTheLogicalClock) {
                                "got: 3.5", "got: 4", "btn: bang",
                                // trigger, right to left: the constants, a, s, l, i, f, b.
                                "t: clear", "t: 9", "t: foo 2", "t: symbol foo", "t: foo 2", "t: 0",
-                               "t: 0", "t: bang"}));
+                               "t: 0", "t: bang",
+                               // The number box set a message box's text through its right
+                               // inlet at load.
+                               "kept: 7"}));
   const Csv csv = parse_csv(r.out);
   // loadmess 2.5 into a flonum whose range ends at 2; "set" stores without sending.
   EXPECT_EQ(csv.floats("levelsig:0"), (std::vector<float>{2, 2, 2, 2, 2, 2, 2, 1.5f, 1.5f, 1.5f}));

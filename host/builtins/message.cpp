@@ -3,8 +3,8 @@
 // replaced by its elements (0 where the list is shorter); "set" replaces the text and sends
 // nothing. A semicolon starts messages to a named receiver: the word after it is the name, and
 // what follows, up to the next semicolon, goes to every receive box of that name (commas
-// separating several messages) instead of the outlet. A message loop that comes back to the
-// box while it sends is dropped.
+// separating several messages) instead of the outlet. A number at the right inlet becomes the
+// text without sending it. A message loop that comes back to the box while it sends is dropped.
 #include <string>
 #include <vector>
 
@@ -64,6 +64,7 @@ void* message_new(t_symbol*, long argc, t_atom* argv) {
   if (!read_parts(argc, argv, &parts)) return nullptr;
   auto* x = static_cast<Message*>(newobject(the_class));
   if (!x) return nullptr;
+  intin(x, 1);
   x->outlet = outlet_new(x, nullptr);
   x->parts = new std::vector<Part>(std::move(parts));
   return x;
@@ -131,9 +132,22 @@ void message_set(Message* x, t_symbol*, long argc, t_atom* argv) {
   if (read_parts(argc, argv, &parts)) *x->parts = std::move(parts);
 }
 
+// The right inlet sets the text to what arrives, as "set" does; the host's second inlet takes
+// only numbers.
+void message_set_int(Message* x, int32_t value) {
+  const t_atom a = dphost::make_int(value);
+  message_set(x, nullptr, 1, const_cast<t_atom*>(&a));
+}
+
+void message_set_float(Message* x, double value) {
+  const t_atom a = dphost::make_float(static_cast<float>(value));
+  message_set(x, nullptr, 1, const_cast<t_atom*>(&a));
+}
+
 void message_assist(Message*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {
-      "bang sends the message; a number or list fills in $1 to $9"};
+      "bang sends the message; a number or list fills in $1 to $9",
+      "A number becomes the text, sent by the next bang"};
   static const char* const outlets[] = {"Message"};
   dp::assist_from_tables(which, index, text, inlets, outlets);
 }
@@ -146,6 +160,8 @@ void message_main() {
   addfloat(reinterpret_cast<method>(message_float));
   addmess(reinterpret_cast<method>(message_list), "list", A_GIMME, 0);
   addmess(reinterpret_cast<method>(message_set), "set", A_GIMME, 0);
+  addinx(reinterpret_cast<method>(message_set_int), 1);
+  addftx(reinterpret_cast<method>(message_set_float), 1);
   addmess(reinterpret_cast<method>(message_assist), "assist", A_CANT, 0);
 }
 

@@ -304,6 +304,28 @@
 					"outlettype" : [ "signal", "float" ],
 					"patching_rect" : [ 350.0, 430.0, 50.0, 22.0 ]
 				}
+			},
+			{
+				"box" : {
+					"id" : "obj-26",
+					"maxclass" : "message",
+					"numinlets" : 2,
+					"numoutlets" : 1,
+					"outlettype" : [ "" ],
+					"patching_rect" : [ 230.0, 60.0, 80.0, 22.0 ],
+					"text" : "0",
+					"varname" : "kept"
+				}
+			},
+			{
+				"box" : {
+					"id" : "obj-27",
+					"maxclass" : "newobj",
+					"numinlets" : 1,
+					"numoutlets" : 0,
+					"patching_rect" : [ 230.0, 160.0, 100.0, 22.0 ],
+					"text" : "print kept"
+				}
 			}
 		],
 		"classnamespace" : "box",
@@ -335,6 +357,20 @@
 					"destination" : [ "obj-5", 0 ],
 					"order" : 0,
 					"source" : [ "obj-4", 0 ]
+				}
+			},
+			{
+				"patchline" : {
+					"destination" : [ "obj-26", 1 ],
+					"order" : 1,
+					"source" : [ "obj-4", 0 ]
+				}
+			},
+			{
+				"patchline" : {
+					"destination" : [ "obj-27", 0 ],
+					"order" : 0,
+					"source" : [ "obj-26", 0 ]
 				}
 			},
 			{
