@@ -435,8 +435,11 @@ class Loader {
     std::vector<const PatchBox*> found;
     for (const PatchBox& box : patcher.boxes)
       if (plan_of(box).kind == kind) found.push_back(&box);
-    std::stable_sort(found.begin(), found.end(), [](const PatchBox* a, const PatchBox* b) {
-      return a->x != b->x ? a->x < b->x : a->y < b->y;
+    // Boxes of one patcher lie in file order in memory, so their addresses break the ties.
+    std::sort(found.begin(), found.end(), [](const PatchBox* a, const PatchBox* b) {
+      if (a->x != b->x) return a->x < b->x;
+      if (a->y != b->y) return a->y < b->y;
+      return a < b;
     });
     return found;
   }
