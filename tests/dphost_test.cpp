@@ -1003,23 +1003,29 @@ std::string port(const std::string& id, const std::string& maxclass, int x) {
 }
 
 TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
-  // Messages in and out of a subpatcher, and signals sent by name from inside one.
+  // Messages in and out of a subpatcher, signals sent by name from inside one, and a signal
+  // through an embedded bpatcher whose ports are object boxes.
+  const std::string embedded =
+      R"({"box": {"id": "e", "maxclass": "bpatcher", "embed": 1, "patcher": {"boxes": [)" +
+      box("i", "inlet~") + "," + box("o", "outlet~") + R"(], "lines": [)" + line("i", 0, "o", 0) +
+      "]}}}";
   const std::string inner = port("in", "inlet", 10) + "," + port("out", "outlet", 10) + "," +
                             box("p", "print in") + "," + box("lb", "loadbang") + "," +
                             box("half", "sig~ 0.5") + "," + box("tx", "send~ a");
-  const std::string path =
-      patch_file("ports.maxpat",
-                 patch_json(box("go", "loadbang") + "," +
-                                sub_json("s", "p s", inner,
-                                         line("in", 0, "p", 0) + "," + line("lb", 0, "out", 0) +
-                                             "," + line("half", 0, "tx", 0)) +
-                                "," + box("o", "print out") + "," + box("quarter", "sig~ 0.25") +
-                                "," + box("tx", "send~ a") + "," + box("rx", "receive~ a") + "," +
-                                box("none", "receive~ b"),
-                            line("go", 0, "s", 0) + "," + line("s", 0, "o", 0) + "," +
-                                line("quarter", 0, "tx", 0)));
+  const std::string path = patch_file(
+      "ports.maxpat",
+      patch_json(box("go", "loadbang") + "," +
+                     sub_json("s", "p s", inner,
+                              line("in", 0, "p", 0) + "," + line("lb", 0, "out", 0) + "," +
+                                  line("half", 0, "tx", 0)) +
+                     "," + box("o", "print out") + "," + box("quarter", "sig~ 0.25") + "," +
+                     box("tx", "send~ a") + "," + box("rx", "receive~ a") + "," +
+                     box("none", "receive~ b") + "," + embedded + "," + box("thru", "sig~"),
+                 line("go", 0, "s", 0) + "," + line("s", 0, "o", 0) + "," +
+                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "e", 0) + "," +
+                     line("e", 0, "thru", 0)));
   const Outcome r = run({"render", path, "--vs", "4", "--duration", "4", "--record", "rx",
-                         "--record", "none", "--csv", "-"});
+                         "--record", "none", "--record", "thru", "--csv", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   // The subpatcher's loadbang fires before the one of the patch holding it.
   EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"out: bang", "in: bang"}));
@@ -1027,6 +1033,7 @@ TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
   const Csv csv = parse_csv(r.out);
   EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 0.75f));
   EXPECT_EQ(csv.floats("none:0"), std::vector<float>(4, 0.0f));
+  EXPECT_EQ(csv.floats("thru:0"), std::vector<float>(4, 0.25f));
 }
 
 TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
