@@ -1036,6 +1036,31 @@ TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
   EXPECT_EQ(csv.floats("thru:0"), std::vector<float>(4, 0.25f));
 }
 
+std::string box_at(const std::string& id, const std::string& text, int x) {
+  return R"({"box": {"id": ")" + id + R"(", "maxclass": "newobj", "text": ")" + text +
+         R"(", "patching_rect": [)" + std::to_string(x) + ", 100, 60, 22]}}";
+}
+
+TEST_F(Dphost, MessagesFromOneOutletGoRightToLeft) {
+  // Saved in another order than their positions; the subpatcher's own lines as well.
+  const std::string inner = port("in", "inlet", 10) + "," + box_at("d", "print d", 50) + "," +
+                            box_at("e", "print e", 250);
+  const std::string path = patch_file(
+      "order.maxpat",
+      patch_json(box_at("go", "loadbang", 0) + "," + box_at("a", "print a", 10) + "," +
+                     box_at("b", "print b", 300) + "," + box_at("c", "print c", 150) + "," +
+                     R"({"box": {"id": "s", "maxclass": "newobj", "text": "p s",
+                                 "patching_rect": [200, 100, 40, 22], "patcher": {"boxes": [)" +
+                     inner + R"(], "lines": [)" + line("in", 0, "d", 0) + "," +
+                     line("in", 0, "e", 0) + "]}}}," + box_at("f", "print f", 100),
+                 line("go", 0, "a", 0) + "," + line("go", 0, "b", 0) + "," + line("go", 0, "c", 0) +
+                     "," + line("go", 0, "s", 0) + "," + line("go", 0, "f", 0)));
+  const Outcome r = run({"render", path, "--duration", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"b: bang", "e: bang", "d: bang", "c: bang",
+                                                     "f: bang", "a: bang"}));
+}
+
 TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
   const std::string two_inlets = port("i1", "inlet", 10) + "," + port("i2", "inlet", 50) + "," +
                                  port("o", "outlet", 10) + "," + box("m", "print") + "," +
@@ -1068,6 +1093,17 @@ TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
                                line("i1", 0, "add", 0) + "," + line("i2", 0, "add", 0)),
                   line("a", 0, "s", 0) + "," + line("a", 0, "s", 1)),
        {"patchline 2 (a outlet 0 to s inlet 1)", "already connected"}},
+      {"one outlet to one inlet twice through one inner subpatcher",
+       patch_json(
+           box("a", "sig~") + "," +
+               sub_json("s", "p s",
+                        two_inlets + "," +
+                            sub_json("t", "p t", port("ti", "inlet", 10) + "," + box("y", "sig~"),
+                                     line("ti", 0, "y", 0)),
+                        line("i1", 0, "t", 0) + "," + line("i2", 0, "t", 0)),
+           line("a", 0, "s", 0) + "," + line("a", 0, "s", 1)),
+       {"patchline 2 (a outlet 0 to s inlet 1)", "to box s/t/y \"sig~\" inlet 0",
+        "already connected"}},
       {"a loop through send~ and receive~",
        patch_json(box("rx", "receive~ a") + "," + box("tx", "send~ a"), line("rx", 0, "tx", 0)),
        {"signal chain cannot be built", "loop"}},

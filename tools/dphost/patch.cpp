@@ -350,7 +350,18 @@ struct End {
   const LoadedBox* box = nullptr;
   int port = 0;
   int junction = -1;
+  size_t line = 0;  // of the line arriving here, counted over the whole patch
 };
+
+// Messages from one outlet go out right to left, as the host sends them: to the inlet whose box
+// lies furthest right first (the right inlet of a box before its left one), lines to the same
+// place in file order.
+bool goes_first(const End& a, const End& b) {
+  const double ax = a.box->box->x, bx = b.box->box->x;
+  if (ax != bx) return ax > bx;
+  if (a.port != b.port) return a.port > b.port;
+  return a.line < b.line;
+}
 
 class Loader {
  public:
@@ -371,6 +382,8 @@ class Loader {
     number_ports();
     for (const auto& patcher : patch_.patchers)
       if (!read_lines(*patcher)) return false;
+    order_messages();
+    on_path_.assign(onward_.size(), 0);
     for (const Pending& p : from_objects_)
       if (!connect_from(p)) return false;
     return connect_signal_buses();
@@ -534,12 +547,27 @@ class Loader {
       if (!find_end(patcher.boxes[from->second], line.outlet, true, where, &p.source) ||
           !find_end(patcher.boxes[to->second], line.inlet, false, where, &p.destination))
         return false;
+      p.destination.line = line_count_++;
       if (p.source.junction >= 0)
         onward_[p.source.junction].push_back(p.destination);
       else
         from_objects_.push_back(std::move(p));
     }
     return true;
+  }
+
+  // Signals keep the lines' file order (the order in which an inlet adds them up); messages
+  // take the host's right-to-left order, from each object outlet and from each junction.
+  void order_messages() {
+    by_position_ = onward_;
+    for (std::vector<End>& ends : by_position_) std::sort(ends.begin(), ends.end(), goes_first);
+    std::sort(from_objects_.begin(), from_objects_.end(), [](const Pending& a, const Pending& b) {
+      if (a.source.box != b.source.box) return a.source.box < b.source.box;
+      if (a.source.port != b.source.port) return a.source.port < b.source.port;
+      if (a.source.box->instance->outlet_is_signal(a.source.port))
+        return a.destination.line < b.destination.line;
+      return goes_first(a.destination, b.destination);
+    });
   }
 
   bool connect(const End& source, const End& destination, const std::string& where, bool through) {
@@ -560,24 +588,43 @@ class Loader {
     return true;
   }
 
-  // A line from an object, followed through every junction it reaches. Reaching one junction
-  // twice would connect the same outlet and inlet twice: connect refuses that.
+  // A line from an object, followed through every junction it reaches, depth first in the
+  // order of each junction's lines. A junction met again by another path is followed again (the
+  // same outlet and inlet would then be connected twice, which connect refuses); one met again
+  // on the same path is a loop of inlets and outlets with no object on it, which carries
+  // nothing.
   bool connect_from(const Pending& p) {
     if (p.destination.junction < 0) return connect(p.source, p.destination, p.where, false);
-    std::vector<int> stack{p.destination.junction};
-    std::unordered_set<int> seen{p.destination.junction};
-    while (!stack.empty()) {
-      const int j = stack.back();
-      stack.pop_back();
-      // Reversed on the stack, so that the lines from a junction are followed in file order.
-      for (auto it = onward_[j].rbegin(); it != onward_[j].rend(); ++it) {
-        if (it->junction < 0) continue;
-        if (seen.insert(it->junction).second) stack.push_back(it->junction);
+    const bool signal = p.source.box->instance->outlet_is_signal(p.source.port);
+    const auto& lists = signal ? onward_ : by_position_;
+    struct Frame {
+      int junction;
+      size_t next;
+    };
+    std::vector<Frame> path{{p.destination.junction, 0}};
+    on_path_[p.destination.junction] = 1;
+    bool ok = true;
+    while (ok && !path.empty()) {
+      Frame& frame = path.back();
+      const std::vector<End>& ends = lists[frame.junction];
+      if (frame.next == ends.size()) {
+        on_path_[frame.junction] = 0;
+        path.pop_back();
+        continue;
       }
-      for (const End& end : onward_[j])
-        if (end.junction < 0 && !connect(p.source, end, p.where, true)) return false;
+      const End& end = ends[frame.next++];
+      if (++steps_ > max_steps)
+        ok = fail("the subpatchers' inlets and outlets make more than " +
+                  std::to_string(max_steps) + " paths, the most dphost follows");
+      else if (end.junction < 0)
+        ok = connect(p.source, end, p.where, true);
+      else if (!on_path_[end.junction]) {
+        on_path_[end.junction] = 1;
+        path.push_back({end.junction, 0});
+      }
     }
-    return true;
+    for (const Frame& frame : path) on_path_[frame.junction] = 0;
+    return ok;
   }
 
   // What reaches each send~ reaches every receive~ of its name, as a connection of its own: no
@@ -616,10 +663,15 @@ class Loader {
   std::vector<LoadedBox>& loaded_;
   Failure* failure_;
   std::vector<Plan> plans_;
-  std::unordered_map<size_t, Ports> ports_;  // by the subpatcher box's loaded index
-  std::vector<int> junction_of_;             // of inlet and outlet boxes, by loaded index
-  std::vector<std::vector<End>> onward_;     // the lines from each junction, in file order
-  std::vector<Pending> from_objects_;        // the lines from objects, in file order
+  std::unordered_map<size_t, Ports> ports_;    // by the subpatcher box's loaded index
+  std::vector<int> junction_of_;               // of inlet and outlet boxes, by loaded index
+  std::vector<std::vector<End>> onward_;       // the lines from each junction, in file order
+  std::vector<std::vector<End>> by_position_;  // the same, in the order messages take
+  std::vector<Pending> from_objects_;  // the lines from objects, grouped by outlet, in order
+  std::vector<char> on_path_;          // by junction, while a line is followed
+  size_t line_count_ = 0;
+  size_t steps_ = 0;
+  static constexpr size_t max_steps = 4 * PatchLimits::lines;
   std::vector<BusSource> bus_sources_;
   size_t connections_ = 0;
 };
