@@ -414,8 +414,9 @@ class Loader {
     if (refused.empty()) return true;
     std::string list;
     for (const std::string& r : refused) list += (list.empty() ? "" : "; ") + r;
-    return fail(std::to_string(refused.size()) + (refused.size() == 1 ? " box" : " boxes") +
-                " of classes dphost does not have (not supported): " + list);
+    return fail(std::to_string(refused.size()) +
+                (refused.size() == 1 ? " box of a class" : " boxes of classes") +
+                " dphost does not have (not supported): " + list);
   }
 
   // In file order, each subpatcher's boxes where its box lies, as the host creates them.
