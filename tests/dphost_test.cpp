@@ -984,6 +984,65 @@ TEST_F(Dphost, MessagePlumbingRunsOnTheLogicalClock) {
   }
 }
 
+TEST_F(Dphost, DelayStartsAgainStopsAndTakesItsTime) {
+  const std::string path = patch_file(
+      "delay.maxpat",
+      patch_json(box("d", "del 5") + "," + box("one", "1", "message") + "," + box("late", "sig~"),
+                 line("d", 0, "one", 0) + "," + line("one", 0, "late", 0)));
+  struct Case {
+    std::vector<std::string> sends;  // time, box, message, ...
+    int first_frame;                 // where the bang's 1 shows, -1 for never
+  };
+  const Case cases[] = {
+      {{"0", "d", "bang"}, 5},
+      {{"0", "d", "bang", "3", "d", "bang"}, 8},  // a bang while pending starts the time again
+      {{"0", "d", "bang", "2", "d", "stop"}, -1},
+      {{"0", "d", "bang", "2", "d", "stop", "4", "d", "bang"}, 9},
+      {{"0", "d", "7"}, 7},                      // a number sets the time and starts
+      {{"0", "d:1", "2", "1", "d", "bang"}, 3},  // the right inlet sets the time only
+      {{"0", "d:1", "2"}, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"render",     path, "--sr",     "1000", "--vs",  "1",
+                                          "--duration", "12", "--record", "late", "--csv", "-"};
+    std::string label;
+    for (size_t k = 0; k + 2 < c.sends.size(); k += 3) {
+      arguments.insert(arguments.end(), {"--send", c.sends[k], c.sends[k + 1], c.sends[k + 2]});
+      label += c.sends[k] + " " + c.sends[k + 1] + " " + c.sends[k + 2] + "; ";
+    }
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_frame_with(parse_csv(r.out), "late:0", 1.0f), c.first_frame) << label;
+  }
+}
+
+TEST_F(Dphost, MetroKeepsToItsLogicalTimes) {
+  const std::string path = patch_file(
+      "metro.maxpat", patch_json(box("m", "metro 3 @active 1") + "," + box("p", "print tick"),
+                                 line("m", 0, "p", 0)));
+  struct Case {
+    std::vector<std::string> options;
+    size_t bangs;
+  };
+  // Vectors of 4 ms: the bangs of 0, 3, 6, 9, 12 and 15 ms run at 0, 4, 8, 12, 12 and 16 ms,
+  // two at once where two are due; a metro that counted from each late run would bang 5 times.
+  const Case cases[] = {
+      {{}, 6},
+      {{"--send", "0", "m:1", "5"}, 4},  // 0, 3, then 8 and 13: from the next bang on
+      {{"--send", "8", "m", "stop"}, 3},
+      {{"--send", "8", "m", "0", "--send", "10", "m", "1"}, 5},  // 0, 3, 6, then 12 and 15
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"render", path, "--sr",       "1000",
+                                          "--vs",   "4",  "--duration", "16"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err_lines(), std::vector<std::string>(c.bangs, "tick: bang"))
+        << (c.options.empty() ? "" : c.options[2] + " " + c.options[3]);
+  }
+}
+
 std::string sub_json(const std::string& id, const std::string& text, const std::string& boxes,
                      const std::string& lines = "") {
   return R"({"box": {"id": ")" + id + R"(", "maxclass": "newobj", "text": ")" + text +
