@@ -145,9 +145,8 @@ void message_set_float(Message* x, double value) {
 }
 
 void message_assist(Message*, void*, int32_t which, int32_t index, char* text) {
-  static const char* const inlets[] = {
-      "bang sends the message; a number or list fills in $1 to $9",
-      "A number becomes the text, sent by the next bang"};
+  static const char* const inlets[] = {"bang sends the message; a number or list fills in $1 to $9",
+                                       "A number becomes the text, sent by the next bang"};
   static const char* const outlets[] = {"Message"};
   dp::assist_from_tables(which, index, text, inlets, outlets);
 }
