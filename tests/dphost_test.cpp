@@ -984,6 +984,32 @@ TEST_F(Dphost, MessagePlumbingRunsOnTheLogicalClock) {
   }
 }
 
+TEST_F(Dphost, InterfaceBoxesStoreAndSendAsTheHostsDo) {
+  const std::string path = patch_file(
+      "interface.maxpat",
+      patch_json(
+          R"({"box": {"id": "n", "maxclass": "number", "minimum": -2, "maximum": 10}},)" +
+              box("tg", "", "toggle") + "," + box("b", "", "button") + "," + box("pn", "print n") +
+              "," + box("pt", "print tg") + "," + box("pb", "print b"),
+          line("n", 0, "pn", 0) + "," + line("tg", 0, "pt", 0) + "," + line("b", 0, "pb", 0)));
+  const std::vector<std::pair<std::string, std::string>> sends = {
+      {"n", "3.7"},   {"n", "-9"},       {"n", "set 42"},         {"n", "bang"},
+      {"tg", "5"},    {"tg", "bang"},    {"tg", "set 7"},         {"tg", "bang"},
+      {"tg", "-0.5"}, {"b", "list 1 2"}, {"b", "anything at all"}};
+  std::vector<std::string> arguments = {"render", path, "--duration", "1"};
+  for (const auto& [to, message] : sends)
+    arguments.insert(arguments.end(), {"--send", "0", to, message});
+  const Outcome r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err_lines(),
+            (std::vector<std::string>{// number: truncated, then clamped to its range
+                                      "n: 3", "n: -2", "n: 10",
+                                      // toggle: 1 for nonzero, bang flips, set stores
+                                      "tg: 1", "tg: 0", "tg: 0", "tg: 1",
+                                      // button: a bang for anything
+                                      "b: bang", "b: bang"}));
+}
+
 TEST_F(Dphost, DelayStartsAgainStopsAndTakesItsTime) {
   const std::string path = patch_file(
       "delay.maxpat",
