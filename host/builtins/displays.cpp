@@ -99,8 +99,12 @@ void display_number(Display*, double) {}
 void display_assist(Display* x, void*, int32_t which, int32_t index, char* text) {
   if (which == ASSIST_INLET && index >= 0 && index < x->inlets)
     std::snprintf(text, 512, "(signal) Shown nowhere: dphost runs no display");
-  else if (which == ASSIST_OUTLET && index >= 0)
-    std::snprintf(text, 512, "Silent: zeros, or no message");
+  else if (which == ASSIST_OUTLET && index >= 0) {
+    const dphost::Instance* box = dphost::instance_of(&x->header.z_ob);
+    std::snprintf(text, 512, "%s",
+                  box && box->outlet_is_signal(index) ? "(signal) Silence"
+                                                      : "Nothing: dphost runs no display");
+  }
 }
 
 void display_setup(size_t k) {
