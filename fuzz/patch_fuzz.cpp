@@ -60,13 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Patch patch;
   Failure failure;
   if (!dphost::cli::parse_patch("fuzz.maxpat", text, &patch, &failure)) return 0;
-  for (const PatchBox& box : patch.boxes) {
-    if (box.text.find("read") != std::string::npos || box.text.find("write") != std::string::npos)
-      return 0;
-    const std::vector<t_atom> atoms = dphost::parse_atoms(box.text);
-    if (atoms.size() > 2 && atoms[0].a_type == A_SYM && atoms[1].a_type == A_SYM &&
-        atoms[2].a_type == A_SYM && std::string(atoms[0].a_w.w_sym->s_name) == "buffer~")
-      return 0;
+  for (const auto& patcher : patch.patchers) {
+    for (const PatchBox& box : patcher->boxes) {
+      if (box.text.find("read") != std::string::npos || box.text.find("write") != std::string::npos)
+        return 0;
+      const std::vector<t_atom> atoms = dphost::parse_atoms(box.text);
+      if (atoms.size() > 2 && atoms[0].a_type == A_SYM && atoms[1].a_type == A_SYM &&
+          atoms[2].a_type == A_SYM && std::string(atoms[0].a_w.w_sym->s_name) == "buffer~")
+        return 0;
+    }
   }
 
   const dphost::MemoryBalance before = dphost::memory_balance();

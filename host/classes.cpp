@@ -106,6 +106,12 @@ void register_host_class(const std::string& name, std::function<void()> main) {
   registry().host_classes[name] = std::move(main);
 }
 
+std::vector<std::string> host_class_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, main] : registry().host_classes) names.push_back(name);
+  return names;  // a std::map keeps them sorted
+}
+
 void begin_registration(const std::string& name) {
   registry().registering = name;
   registry().registered = nullptr;

@@ -137,8 +137,9 @@ void Graph::remove(Instance* instance) {
                             [&](const auto& i) { return i.get() == instance; });
   if (found == instances_.end()) return;
   GraphScope scope(this);
-  std::erase_if(signal_connections_,
-                [&](const SignalConnection& c) { return c.from == instance || c.to == instance; });
+  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
+    return (c.from == instance || c.to == instance) && signal_connection_set_.erase(c);
+  });
   for (auto& other : instances_)
     for (auto& outlet : other->outlets_)
       std::erase_if(outlet->connections, [&](const auto& c) { return c.first == instance; });
@@ -160,8 +161,7 @@ void Graph::remove(Instance* instance) {
 }
 
 bool Graph::contains(const Instance* instance) const {
-  return std::any_of(instances_.begin(), instances_.end(),
-                     [&](const auto& i) { return i.get() == instance; });
+  return instance && instance->graph_ == this;
 }
 
 bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why) {
@@ -182,9 +182,8 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
       return fail("outlet " + std::to_string(outlet) + " of " + from->class_name() +
                   " sends a signal, which inlet " + std::to_string(inlet) + " of " +
                   to->class_name() + " does not take");
-    for (const SignalConnection& c : signal_connections_)
-      if (c.from == from && c.outlet == outlet && c.to == to && c.inlet == inlet)
-        return fail("connect: already connected");
+    if (!signal_connection_set_.insert({from, outlet, to, inlet}).second)
+      return fail("connect: already connected");
     signal_connections_.push_back({from, outlet, to, inlet});
     chain_dirty_ = true;
   } else {
@@ -198,11 +197,8 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
 }
 
 bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
-  const size_t before = signal_connections_.size();
-  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
-    return c.from == from && c.outlet == outlet && c.to == to && c.inlet == inlet;
-  });
-  if (signal_connections_.size() != before) {
+  if (signal_connection_set_.erase({from, outlet, to, inlet})) {
+    std::erase(signal_connections_, SignalConnection{from, outlet, to, inlet});
     chain_dirty_ = true;
     return true;
   }

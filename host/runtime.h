@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "../framework/host.h"
@@ -45,6 +46,8 @@ std::vector<std::string> list_plugins();
 // Host classes (sig~, dac~, buffer~, ...) register like plug-ins: the function runs once, on the
 // first use of the name, and makes the setup/addmess calls that a plug-in's main would make.
 void register_host_class(const std::string& name, std::function<void()> main);
+// Names of the host classes, sorted.
+std::vector<std::string> host_class_names();
 
 // Message output for host classes (plug-ins only send bang, through outlet_bang).
 void outlet_anything(t_outlet* outlet, t_symbol* selector, long count, const t_atom* atoms);
@@ -223,6 +226,14 @@ class Graph {
     int outlet;
     Instance* to;
     int inlet;
+    bool operator==(const SignalConnection&) const = default;
+  };
+  struct SignalConnectionHash {
+    size_t operator()(const SignalConnection& c) const {
+      const size_t a = std::hash<const void*>()(c.from), b = std::hash<const void*>()(c.to);
+      return a ^ (b * 0x9e3779b97f4a7c15u) ^ (static_cast<size_t>(c.outlet) << 20) ^
+             static_cast<size_t>(c.inlet);
+    }
   };
   void add_chain_entry(t_perfroutine routine, int32_t count, const t_int* arguments);
   void record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
@@ -243,6 +254,8 @@ class Graph {
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<SignalConnection> signal_connections_;
+  // The same connections, so that connect finds one already made without a scan.
+  std::unordered_set<SignalConnection, SignalConnectionHash> signal_connection_set_;
   std::vector<std::pair<std::pair<Instance*, int>, std::unique_ptr<std::vector<float>>>> feeds_;
   std::vector<std::vector<float>> buffers_;         // every vector the chain uses
   std::vector<std::vector<t_signal>> descriptors_;  // what each dsp method was handed

@@ -465,12 +465,13 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(sig + "," + box("obj-5", "nosuch~ 1 2")),
        {"box obj-5 \"nosuch~ 1 2\"", "no plug-in nosuch~.mxl"}},
       {"unsupported box class",
-       patch_json(box("obj-6", "", "toggle")),
-       {"box obj-6 (toggle)", "not supported"}},
-      {"subpatcher",
+       patch_json(box("obj-6", "", "umenu")),
+       {"box obj-6 (umenu)", "not supported"}},
+      {"unsupported class in a subpatcher",
        patch_json(R"({"box": {"id": "obj-7", "maxclass": "newobj", "text": "p inner",
-                              "patcher": {"boxes": [], "lines": []}}})"),
-       {"box obj-7 \"p inner\"", "subpatchers are not supported"}},
+                              "patcher": {"boxes": [)" +
+                  box("obj-1", "cycle~ 440") + R"(], "lines": []}}})"),
+       {"box obj-7/obj-1 \"cycle~ 440\"", "not supported"}},
       {"empty object box", patch_json(box("obj-8", "")), {"box obj-8", "no text"}},
       {"number as object name",
        patch_json(box("obj-8", "3 4")),
@@ -479,9 +480,9 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(box("obj-9", "sig~ loud")),
        {"box obj-9 \"sig~ loud\"", "must be a number"}},
       {"bad dac~ channel", patch_json(box("obj-10", "dac~ 0")), {"channel 0 refused"}},
-      {"semicolon in a message box",
-       patch_json(box("obj-11", "; receiver 1", "message")),
-       {"box obj-11", "semicolon"}},
+      {"semicolon without a receiver name",
+       patch_json(box("obj-11", "; 3 1", "message")),
+       {"box obj-11", "after a semicolon comes the name of a receiver, not 3"}},
       {"signal loop",
        patch_json(box("obj-1", "sig~") + "," + box("obj-2", "sig~"),
                   line("obj-1", 0, "obj-2", 0) + "," + line("obj-2", 0, "obj-1", 0)),
@@ -845,6 +846,448 @@ TEST_F(Dphost, ANumberBeyondTheDoubleRangeMakesThePatchUnusable) {
   const Outcome r = run({"render", path, "--duration", "64"});
   expect_one_error_line(r, 1, {path + ": not a JSON patch", "number overflow", "1e400"},
                         "a number beyond the double range");
+}
+
+}  // namespace
+
+// ---- patches as the real host saves them --------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> rows_of(const std::string& csv) {
+  std::vector<std::string> rows = lines_of(csv);
+  if (!rows.empty()) rows.erase(rows.begin());  // the header names the columns differently
+  return rows;
+}
+
+// The inlets and outlets of both subpatchers are saved out of their left-to-right order, so a
+// numbering by file order would swap the halves of each pair.
+TEST_F(Dphost, SubpatchersFlattenToTheFlatPatchBitForBit) {
+  REQUIRE_PLUGINS("dp.phasor~", "dp.times~", "dp.minus~");
+  const std::string sub_wav = file("sub.wav").string(), flat_wav = file("flat.wav").string();
+  const Outcome sub = run({"render",
+                           patches + "subpatchers.maxpat",
+                           "--vs",
+                           "16",
+                           "--duration",
+                           "300",
+                           "--record",
+                           "shaper/gain/out",
+                           "--record",
+                           "shaper/centred",
+                           "--record",
+                           "obj-2/obj-14/obj-3:0",
+                           "--send",
+                           "100",
+                           "shaper/doubled:2",
+                           "3",
+                           "--csv",
+                           "-",
+                           "--out",
+                           sub_wav});
+  const Outcome flat = run({"render",     patches + "subpatchers_flat.maxpat",
+                            "--vs",       "16",
+                            "--duration", "300",
+                            "--record",   "out",
+                            "--record",   "centred",
+                            "--record",   "out:0",
+                            "--send",     "100",
+                            "doubled:2",  "3",
+                            "--csv",      "-",
+                            "--out",      flat_wav});
+  ASSERT_EQ(sub.status, 0) << sub.err;
+  ASSERT_EQ(flat.status, 0) << flat.err;
+  EXPECT_EQ(lines_of(sub.out)[0],
+            "frame,shaper/gain/out:0,shaper/gain/out:1,shaper/centred:0,shaper/centred:1,"
+            "obj-2/obj-14/obj-3:0");
+  const std::vector<std::string> rows = rows_of(sub.out);
+  ASSERT_EQ(rows.size(), 300u);
+  EXPECT_EQ(rows[0].rfind("0,-0.19800454,5.6833906e-09,", 0), 0u) << rows[0];
+  EXPECT_EQ(rows, rows_of(flat.out));
+  Wav sub_sound, flat_sound;
+  ASSERT_TRUE(read_wav(read_file(sub_wav), &sub_sound));
+  ASSERT_TRUE(read_wav(read_file(flat_wav), &flat_sound));
+  EXPECT_EQ(sub_sound.samples, flat_sound.samples);
+  // The send reached the box inside: from the vector at frame 112 on, and not before.
+  const std::vector<std::string> unsent =
+      rows_of(run({"render", patches + "subpatchers.maxpat", "--vs", "16", "--duration", "300",
+                   "--record", "shaper/gain/out", "--record", "shaper/centred", "--record",
+                   "obj-2/obj-14/obj-3:0", "--csv", "-"})
+                  .out);
+  ASSERT_EQ(unsent.size(), 300u);
+  EXPECT_EQ(unsent[111], rows[111]);
+  EXPECT_NE(unsent[112], rows[112]);
+
+  // A subpatcher is no object: only the boxes inside it are.
+  const std::string p = patches + "subpatchers.maxpat";
+  const std::pair<std::vector<std::string>, std::string> errors[] = {
+      {{"--record", "shaper", "--csv", "-"}, "box obj-2 \"p shaper\" is not an object"},
+      {{"--record", "shaper/nosuch", "--csv", "-"}, "no box shaper/nosuch"},
+      {{"--send", "0", "phase/doubled", "1"}, "no box phase/doubled"},
+  };
+  for (const auto& [options, says] : errors) {
+    std::vector<std::string> arguments = {"render", p};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    expect_one_error_line(run(arguments), 2, {says}, options[1]);
+  }
+}
+
+TEST_F(Dphost, MessagePlumbingRunsOnTheLogicalClock) {
+  const std::string wav_file = file("out.wav").string();
+  // One sample a millisecond and a vector a sample, so that clock times are frames.
+  const Outcome r = run({"render",     patches + "messages.maxpat",
+                         "--sr",       "1000",
+                         "--vs",       "1",
+                         "--duration", "10",
+                         "--record",   "levelsig",
+                         "--record",   "blink",
+                         "--record",   "late",
+                         "--csv",      "-",
+                         "--out",      wav_file,
+                         "--send",     "0",
+                         "broadcast",  "bang",
+                         "--send",     "0",
+                         "trig",       "foo 2",
+                         "--send",     "5",
+                         "level",      "set 1.5",
+                         "--send",     "7",
+                         "level",      "bang",
+                         "--send",     "0",
+                         "kept",       "bang"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err_lines(), (std::vector<std::string>{
+                               // The number box's initial value, sent at load through s and r.
+                               "got: 7",
+                               // The message box's semicolons, to two names.
+                               "got: 3.5", "got: 4", "btn: bang",
+                               // trigger, right to left: the constants, a, s, l, i, f, b.
+                               "t: clear", "t: 9", "t: foo 2", "t: symbol foo", "t: foo 2", "t: 0",
+                               "t: 0", "t: bang",
+                               // The number box set a message box's text through its right
+                               // inlet at load.
+                               "kept: 7"}));
+  const Csv csv = parse_csv(r.out);
+  // loadmess 2.5 into a flonum whose range ends at 2; "set" stores without sending.
+  EXPECT_EQ(csv.floats("levelsig:0"), (std::vector<float>{2, 2, 2, 2, 2, 2, 2, 1.5f, 1.5f, 1.5f}));
+  // metro 3 @active 1 flips a toggle at 0, 3, 6 and 9 ms, each after the vector ending then.
+  EXPECT_EQ(csv.floats("blink:0"), (std::vector<float>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0}));
+  // del 5, banged at load.
+  EXPECT_EQ(csv.floats("late:0"), (std::vector<float>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1}));
+  // ezdac~ is channels 1 and 2; the number~ display adds silence to channel 2.
+  Wav wav;
+  ASSERT_TRUE(read_wav(read_file(wav_file), &wav));
+  ASSERT_EQ(wav.channels, 2);
+  ASSERT_EQ(wav.samples.size(), 20u);
+  for (int frame = 0; frame < 10; ++frame) {
+    EXPECT_EQ(wav.samples[frame * 2], csv.floats("levelsig:0")[frame]);
+    EXPECT_EQ(wav.samples[frame * 2 + 1], csv.floats("levelsig:0")[frame]);
+  }
+}
+
+TEST_F(Dphost, InterfaceBoxesStoreAndSendAsTheHostsDo) {
+  const std::string path = patch_file(
+      "interface.maxpat",
+      patch_json(
+          R"({"box": {"id": "n", "maxclass": "number", "minimum": -2, "maximum": 10}},)" +
+              box("tg", "", "toggle") + "," + box("b", "", "button") + "," + box("pn", "print n") +
+              "," + box("pt", "print tg") + "," + box("pb", "print b"),
+          line("n", 0, "pn", 0) + "," + line("tg", 0, "pt", 0) + "," + line("b", 0, "pb", 0)));
+  const std::vector<std::pair<std::string, std::string>> sends = {
+      {"n", "3.7"},   {"n", "-9"},       {"n", "set 42"},         {"n", "bang"},
+      {"tg", "5"},    {"tg", "bang"},    {"tg", "set 7"},         {"tg", "bang"},
+      {"tg", "-0.5"}, {"b", "list 1 2"}, {"b", "anything at all"}};
+  std::vector<std::string> arguments = {"render", path, "--duration", "1"};
+  for (const auto& [to, message] : sends)
+    arguments.insert(arguments.end(), {"--send", "0", to, message});
+  const Outcome r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err_lines(),
+            (std::vector<std::string>{// number: truncated, then clamped to its range
+                                      "n: 3", "n: -2", "n: 10",
+                                      // toggle: 1 for nonzero, bang flips, set stores
+                                      "tg: 1", "tg: 0", "tg: 0", "tg: 1",
+                                      // button: a bang for anything
+                                      "b: bang", "b: bang"}));
+}
+
+TEST_F(Dphost, DelayStartsAgainStopsAndTakesItsTime) {
+  const std::string path = patch_file(
+      "delay.maxpat",
+      patch_json(box("d", "del 5") + "," + box("one", "1", "message") + "," + box("late", "sig~"),
+                 line("d", 0, "one", 0) + "," + line("one", 0, "late", 0)));
+  struct Case {
+    std::vector<std::string> sends;  // time, box, message, ...
+    int first_frame;                 // where the bang's 1 shows, -1 for never
+  };
+  const Case cases[] = {
+      {{"0", "d", "bang"}, 5},
+      {{"0", "d", "bang", "3", "d", "bang"}, 8},  // a bang while pending starts the time again
+      {{"0", "d", "bang", "2", "d", "stop"}, -1},
+      {{"0", "d", "bang", "2", "d", "stop", "4", "d", "bang"}, 9},
+      {{"0", "d", "7"}, 7},                      // a number sets the time and starts
+      {{"0", "d:1", "2", "1", "d", "bang"}, 3},  // the right inlet sets the time only
+      {{"0", "d:1", "2"}, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"render",     path, "--sr",     "1000", "--vs",  "1",
+                                          "--duration", "12", "--record", "late", "--csv", "-"};
+    std::string label;
+    for (size_t k = 0; k + 2 < c.sends.size(); k += 3) {
+      arguments.insert(arguments.end(), {"--send", c.sends[k], c.sends[k + 1], c.sends[k + 2]});
+      label += c.sends[k] + " " + c.sends[k + 1] + " " + c.sends[k + 2] + "; ";
+    }
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_frame_with(parse_csv(r.out), "late:0", 1.0f), c.first_frame) << label;
+  }
+}
+
+TEST_F(Dphost, MetroKeepsToItsLogicalTimes) {
+  const std::string path = patch_file(
+      "metro.maxpat", patch_json(box("m", "metro 3 @active 1") + "," + box("p", "print tick"),
+                                 line("m", 0, "p", 0)));
+  struct Case {
+    std::vector<std::string> options;
+    size_t bangs;
+  };
+  // Vectors of 4 ms: the bangs of 0, 3, 6, 9, 12 and 15 ms run at 0, 4, 8, 12, 12 and 16 ms,
+  // two at once where two are due; a metro that counted from each late run would bang 5 times.
+  const Case cases[] = {
+      {{}, 6},
+      {{"--send", "0", "m:1", "5"}, 4},  // 0, 3, then 8 and 13: from the next bang on
+      {{"--send", "8", "m", "stop"}, 3},
+      {{"--send", "8", "m", "0", "--send", "10", "m", "1"}, 5},  // 0, 3, 6, then 12 and 15
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"render", path, "--sr",       "1000",
+                                          "--vs",   "4",  "--duration", "16"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome r = run(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err_lines(), std::vector<std::string>(c.bangs, "tick: bang"))
+        << (c.options.empty() ? "" : c.options[2] + " " + c.options[3]);
+  }
+}
+
+std::string sub_json(const std::string& id, const std::string& text, const std::string& boxes,
+                     const std::string& lines = "") {
+  return R"({"box": {"id": ")" + id + R"(", "maxclass": "newobj", "text": ")" + text +
+         R"(", "patcher": {"boxes": [)" + boxes + R"(], "lines": [)" + lines + "]}}}";
+}
+
+// "b12": written without string concatenation, which GCC 12 warns about wrongly in a loop.
+std::string numbered(char prefix, int k) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d", prefix, k);
+  return text;
+}
+
+std::string port(const std::string& id, const std::string& maxclass, int x) {
+  return R"({"box": {"id": ")" + id + R"(", "maxclass": ")" + maxclass +
+         R"(", "patching_rect": [)" + std::to_string(x) + ", 10, 30, 30]}}";
+}
+
+TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
+  // Messages in and out of a subpatcher, signals sent by name from inside one, and a signal
+  // through an embedded bpatcher whose ports are object boxes.
+  const std::string embedded =
+      R"({"box": {"id": "e", "maxclass": "bpatcher", "embed": 1, "patcher": {"boxes": [)" +
+      box("i", "inlet~") + "," + box("o", "outlet~") + R"(], "lines": [)" + line("i", 0, "o", 0) +
+      "]}}}";
+  const std::string inner = port("in", "inlet", 10) + "," + port("out", "outlet", 10) + "," +
+                            box("p", "print in") + "," + box("lb", "loadbang") + "," +
+                            box("half", "sig~ 0.5") + "," + box("tx", "send~ a");
+  const std::string path = patch_file(
+      "ports.maxpat",
+      patch_json(box("go", "loadbang") + "," +
+                     sub_json("s", "p s", inner,
+                              line("in", 0, "p", 0) + "," + line("lb", 0, "out", 0) + "," +
+                                  line("half", 0, "tx", 0)) +
+                     "," + box("o", "print out") + "," + box("quarter", "sig~ 0.25") + "," +
+                     box("tx", "send~ a") + "," + box("rx", "receive~ a") + "," +
+                     box("none", "receive~ b") + "," + embedded + "," + box("thru", "sig~"),
+                 line("go", 0, "s", 0) + "," + line("s", 0, "o", 0) + "," +
+                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "e", 0) + "," +
+                     line("e", 0, "thru", 0)));
+  const Outcome r = run({"render", path, "--vs", "4", "--duration", "4", "--record", "rx",
+                         "--record", "none", "--record", "thru", "--csv", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The subpatcher's loadbang fires before the one of the patch holding it.
+  EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"out: bang", "in: bang"}));
+  // Both send~ boxes of the name add up at the receive~, in the same vector.
+  const Csv csv = parse_csv(r.out);
+  EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 0.75f));
+  EXPECT_EQ(csv.floats("none:0"), std::vector<float>(4, 0.0f));
+  EXPECT_EQ(csv.floats("thru:0"), std::vector<float>(4, 0.25f));
+}
+
+std::string box_at(const std::string& id, const std::string& text, int x) {
+  return R"({"box": {"id": ")" + id + R"(", "maxclass": "newobj", "text": ")" + text +
+         R"(", "patching_rect": [)" + std::to_string(x) + ", 100, 60, 22]}}";
+}
+
+TEST_F(Dphost, MessagesFromOneOutletGoRightToLeft) {
+  // Saved in another order than their positions; the subpatcher's own lines as well.
+  const std::string inner = port("in", "inlet", 10) + "," + box_at("d", "print d", 50) + "," +
+                            box_at("e", "print e", 250);
+  const std::string path = patch_file(
+      "order.maxpat",
+      patch_json(box_at("go", "loadbang", 0) + "," + box_at("a", "print a", 10) + "," +
+                     box_at("b", "print b", 300) + "," + box_at("c", "print c", 150) + "," +
+                     R"({"box": {"id": "s", "maxclass": "newobj", "text": "p s",
+                                 "patching_rect": [200, 100, 40, 22], "patcher": {"boxes": [)" +
+                     inner + R"(], "lines": [)" + line("in", 0, "d", 0) + "," +
+                     line("in", 0, "e", 0) + "]}}}," + box_at("f", "print f", 100),
+                 line("go", 0, "a", 0) + "," + line("go", 0, "b", 0) + "," + line("go", 0, "c", 0) +
+                     "," + line("go", 0, "s", 0) + "," + line("go", 0, "f", 0)));
+  const Outcome r = run({"render", path, "--duration", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"b: bang", "e: bang", "d: bang", "c: bang",
+                                                     "f: bang", "a: bang"}));
+}
+
+TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
+  const std::string two_inlets = port("i1", "inlet", 10) + "," + port("i2", "inlet", 50) + "," +
+                                 port("o", "outlet", 10) + "," + box("m", "print") + "," +
+                                 box("add", "sig~");
+  const std::string lines =
+      line("i1", 0, "add", 0) + "," + line("i2", 0, "add", 0) + "," + line("i1", 0, "m", 0);
+  std::string deep = box("x", "sig~");
+  for (int k = 0; k < 33; ++k) deep = sub_json(numbered('s', k), "p", deep);
+  struct Case {
+    const char* label;
+    std::string json;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"no such inlet",
+       patch_json(box("a", "sig~") + "," + sub_json("s", "p s", two_inlets, lines),
+                  line("a", 0, "s", 2)),
+       {"patchline 1 (a outlet 0 to s inlet 2)", "box s \"p s\" has no inlet 2",
+        "its inlets are 0 to 1"}},
+      {"from an outlet box",
+       patch_json(sub_json("s", "p s", two_inlets, line("o", 0, "m", 0))),
+       {"patchline 1 of subpatcher s/", "box s/o (outlet) has no outlets"}},
+      {"a signal through an inlet to a message inlet",
+       patch_json(box("a", "sig~") + "," + sub_json("s", "p s", two_inlets, line("i1", 0, "m", 0)),
+                  line("a", 0, "s", 0)),
+       {"through subpatcher inlets and outlets to box s/m \"print\" inlet 0", "sends a signal"}},
+      {"one outlet to one inlet twice",
+       patch_json(box("a", "sig~") + "," +
+                      sub_json("s", "p s", two_inlets,
+                               line("i1", 0, "add", 0) + "," + line("i2", 0, "add", 0)),
+                  line("a", 0, "s", 0) + "," + line("a", 0, "s", 1)),
+       {"patchline 2 (a outlet 0 to s inlet 1)", "already connected"}},
+      {"one outlet to one inlet twice through one inner subpatcher",
+       patch_json(
+           box("a", "sig~") + "," +
+               sub_json("s", "p s",
+                        two_inlets + "," +
+                            sub_json("t", "p t", port("ti", "inlet", 10) + "," + box("y", "sig~"),
+                                     line("ti", 0, "y", 0)),
+                        line("i1", 0, "t", 0) + "," + line("i2", 0, "t", 0)),
+           line("a", 0, "s", 0) + "," + line("a", 0, "s", 1)),
+       {"patchline 2 (a outlet 0 to s inlet 1)", "to box s/t/y \"sig~\" inlet 0",
+        "already connected"}},
+      {"a loop through send~ and receive~",
+       patch_json(box("rx", "receive~ a") + "," + box("tx", "send~ a"), line("rx", 0, "tx", 0)),
+       {"signal chain cannot be built", "loop"}},
+      {"subpatchers too deep", patch_json(deep), {"subpatchers nested more than 32 deep"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = patch_file("bad.maxpat", c.json);
+    std::vector<std::string> says = c.says;
+    says.push_back(path + ": ");
+    expect_one_error_line(run({"render", path}), 1, says, c.label);
+  }
+}
+
+TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
+  const std::string inner = box("a", "*~ 0.5") + "," + box("b", "sig~") + "," +
+                            sub_json("deeper", "p deeper", box("c", "nosuch~ 3"));
+  const std::string path = patch_file(
+      "far.maxpat",
+      patch_json(box("obj-1", "cycle~ 440") + "," + box("obj-2", "", "toggle") + "," +
+                 box("obj-3", "", "live.dial") + "," + sub_json("obj-4", "p inner", inner) + "," +
+                 R"({"box": {"id": "obj-5", "maxclass": "bpatcher", "name": "other.maxpat"}},)" +
+                 box("obj-6", "p lost") + "," +
+                 R"({"box": {"id": "obj-7", "maxclass": "newobj", "text": "gen~",
+                             "patcher": {"boxes": [], "classnamespace": "dsp.gen"}}})"));
+  const std::string out = file("never.wav").string();
+  const Outcome r = run({"render", path, "--out", out});
+  expect_one_error_line(
+      r, 1,
+      {path + ": 7 boxes of classes dphost does not have (not supported): ",
+       "box obj-1 \"cycle~ 440\" (no plug-in cycle~.mxl on the search path); ",
+       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (a patcher in a file of its own); ",
+       "box obj-6 \"p lost\" (a subpatcher box without its patcher); ",
+       "box obj-7 \"gen~\" (no plug-in gen~.mxl on the search path)",
+       "box obj-4/a \"*~ 0.5\" (no plug-in *~.mxl on the search path)",
+       "box obj-4/deeper/c \"nosuch~ 3\""},
+      "unsupported boxes");
+  EXPECT_EQ(r.err.find("toggle"), std::string::npos) << "a toggle is supported";
+  EXPECT_EQ(r.err.find("obj-4/b"), std::string::npos) << "sig~ is supported";
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Dphost, TheReaderRefusesWhatIsBeyondItsLimits) {
+  std::string many_boxes;
+  for (int k = 0; k <= 250000; ++k) {
+    if (k) many_boxes += ',';
+    many_boxes += box(numbered('b', k), "", "comment");
+  }
+  struct Case {
+    const char* label;
+    std::string file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a file without an end", "/dev/zero", "/dev/zero: larger than 64 MB, the most dphost reads"},
+      {"brackets too deep", patch_file("deep.maxpat", std::string(600, '[')),
+       "brackets nested more than 512 deep"},
+      {"a box's text too long",
+       patch_file("long.maxpat", patch_json(box("m", std::string(65537, 'x'), "message"))),
+       "box m: its \"text\" is longer than 65536 bytes"},
+      {"too many boxes", patch_file("many.maxpat", patch_json(many_boxes)),
+       "more than 250000 boxes, the most dphost reads"},
+  };
+  for (const Case& c : cases) expect_one_error_line(run({"render", c.file}), 1, {c.says}, c.label);
+}
+
+TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
+  const char* const names[] = {
+      "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",  "scope~",
+      "meter~", "spectroscope~", "live.meter~", "live.scope~", "send",   "s",        "receive",
+      "r",      "send~",         "receive~",    "trigger",     "t",      "loadmess", "delay",
+      "del",    "metro"};
+  const Outcome list = run({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const std::vector<std::string> listed = lines_of(list.out);
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+  for (const char* name : names) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), std::string(name) + " (host class)"),
+              listed.end())
+        << name;
+    const Outcome r = run({"info", name});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(name, 0), 0u) << r.out;
+  }
+  EXPECT_NE(run({"info", "t b f 3"})
+                .out.find("outlets:\n  0  Outlet 0: b\n  1  Outlet 1: f\n"
+                          "  2  Outlet 2: 3\n"),
+            std::string::npos);
+}
+
+TEST_F(Dphost, TheSubpatcherExampleSoundsAsTheSawtoothExample) {
+  REQUIRE_PLUGINS("dp.phasor~", "dp.times~", "dp.minus~");
+  const std::string examples = DP_SOURCE_DIR "/examples/";
+  const Outcome voice = run({"render", examples + "subpatcher_voice.maxpat", "--duration", "500",
+                             "--record", "saw", "--record", "hires", "--csv", "-"});
+  const Outcome saw = run({"render", examples + "sawtooth.maxpat", "--duration", "500", "--record",
+                           "saw:0", "--record", "saw:1", "--csv", "-"});
+  ASSERT_EQ(voice.status, 0) << voice.err;
+  ASSERT_EQ(saw.status, 0) << saw.err;
+  EXPECT_EQ(rows_of(voice.out), rows_of(saw.out));
 }
 
 }  // namespace

@@ -234,6 +234,26 @@ TEST_F(HostTest, RebuildCallsDspAgainAndLoopsAreRefused) {
   EXPECT_EQ(probe_of(a)->performs, before) << "no signal runs in a looped chain";
 }
 
+// Connect finds a connection already made without a scan; what disconnect and remove took away
+// must be gone from that record too, or a new object at a freed address would be refused.
+TEST_F(HostTest, ASignalConnectionIsMadeOnceAndCanBeMadeAgainOnceUndone) {
+  dphost::Graph& g = h.graph();
+  Instance* from = h.create("sig~ 1");
+  Instance* to = h.create("sig~");
+  std::string why;
+  ASSERT_TRUE(g.connect(from, 0, to, 0, &why)) << why;
+  EXPECT_FALSE(g.connect(from, 0, to, 0, &why));
+  EXPECT_EQ(why, "connect: already connected");
+  EXPECT_TRUE(g.disconnect(from, 0, to, 0));
+  EXPECT_FALSE(g.disconnect(from, 0, to, 0));
+  EXPECT_TRUE(g.connect(from, 0, to, 0, &why)) << why;
+  for (int k = 0; k < 8; ++k) {  // the allocator may well hand the freed address out again
+    h.remove(to);
+    to = h.create("sig~");
+    EXPECT_TRUE(g.connect(from, 0, to, 0, &why)) << k << ": " << why;
+  }
+}
+
 TEST_F(HostTest, DisabledObjectLeavesTheMarker) {
   Instance* a = h.create("probe~ a");
   h.constant(a, 0, 1.0f);

@@ -1,11 +1,14 @@
 // dac~: the audio output. Each signal inlet is an output channel, numbered by the creation
 // arguments (1 and 2 when there are none). Every vector, its perform routine copies what
 // arrived at each inlet into storage of its own, which the host's programs read through dac.h.
+// ezdac~, the output's user-interface box, is the dac~ of channels 1 and 2; messages that
+// would switch the audio on or off are taken and ignored, as offline the audio always runs.
 #include "dac.h"
 
 #include <algorithm>
 #include <string>
 
+#include "box_output.h"
 #include "skeleton.h"
 
 namespace {
@@ -24,8 +27,14 @@ struct Dac {
 };
 
 t_class* the_class;
+t_class* ezdac_class;
 
 void* dac_new(t_symbol*, long argc, t_atom* argv) {
+  t_class* cls = dphost::class_being_created();
+  if (cls == ezdac_class && argc > 0) {
+    error("ezdac~: takes no arguments: it plays channels 1 and 2");
+    return nullptr;
+  }
   std::vector<int> numbers;
   for (long k = 0; k < argc; ++k) {
     const t_atom& a = argv[k];
@@ -38,7 +47,7 @@ void* dac_new(t_symbol*, long argc, t_atom* argv) {
     numbers.push_back(static_cast<int>(number));
   }
   if (numbers.empty()) numbers = {1, 2};
-  auto* x = static_cast<Dac*>(newobject(the_class));
+  auto* x = static_cast<Dac*>(newobject(cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->header, static_cast<int32_t>(numbers.size()));
   x->channels = new Channels{std::move(numbers), {}, 0};
@@ -73,16 +82,24 @@ void dac_assist(Dac* x, void*, int32_t which, int32_t index, char* text) {
     std::sprintf(text, "(signal) Channel %d", numbers[index]);
 }
 
-void dac_main() {
-  setup(&the_class, reinterpret_cast<method>(dac_new), reinterpret_cast<method>(dac_free),
-        sizeof(Dac), nullptr, A_GIMME, 0);
+void ezdac_switch(Dac*, t_symbol*, long, t_atom*) {}
+
+void dac_setup(t_class** cls) {
+  setup(cls, reinterpret_cast<method>(dac_new), reinterpret_cast<method>(dac_free), sizeof(Dac),
+        nullptr, A_GIMME, 0);
   addmess(reinterpret_cast<method>(dac_dsp), "dsp", A_CANT, 0);
   addmess(reinterpret_cast<method>(dac_assist), "assist", A_CANT, 0);
+  if (cls == &ezdac_class) {
+    for (const char* selector : {"int", "start", "stop", "startwindow"})
+      addmess(reinterpret_cast<method>(ezdac_switch), selector, A_GIMME, 0);
+  }
   z_add_signalmethod();
 }
 
 const Dac* dac_record(const dphost::Instance& box) {
-  if (box.cls_ != the_class || !box.record() || box.released_) return nullptr;
+  if (!box.cls_ || (box.cls_ != the_class && box.cls_ != ezdac_class) || !box.record() ||
+      box.released_)
+    return nullptr;
   return reinterpret_cast<const Dac*>(box.record());
 }
 
@@ -105,4 +122,6 @@ const float* dac_samples(const Instance& box, int inlet) {
 
 }  // namespace dphost
 
-static const bool registered = (dphost::register_host_class("dac~", dac_main), true);
+static const bool registered =
+    (dphost::register_host_class("dac~", [] { dac_setup(&the_class); }),
+     dphost::register_host_class("ezdac~", [] { dac_setup(&ezdac_class); }), true);

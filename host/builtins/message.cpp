@@ -1,17 +1,24 @@
 // message: a message box. Its text is one or more messages separated by commas; bang sends
 // them, one after the other, from its outlet. A number or list sends them too, with $1 to $9
 // replaced by its elements (0 where the list is shorter); "set" replaces the text and sends
-// nothing. Semicolons (messages to named receivers) are not supported. A message loop that
-// comes back to the box while it sends is dropped.
+// nothing. A semicolon starts messages to a named receiver: the word after it is the name, and
+// what follows, up to the next semicolon, goes to every receive box of that name (commas
+// separating several messages) instead of the outlet. A number at the right inlet becomes the
+// text without sending it. A message loop that comes back to the box while it sends is dropped.
 #include <string>
 #include <vector>
 
 #include "../runtime.h"
+#include "receivers.h"
 #include "skeleton.h"
 
 namespace {
 
-using Part = std::vector<t_atom>;
+struct Part {
+  t_symbol* receiver;  // null for the outlet
+  std::vector<t_atom> atoms;
+  bool empty() const { return atoms.empty(); }
+};
 
 struct Message {
   t_object header;
@@ -26,18 +33,27 @@ bool is_symbol(const t_atom& a, const char* text) {
   return a.a_type == A_SYM && std::string(a.a_w.w_sym->s_name) == text;
 }
 
-// The text's atoms split at each comma; empty parts are dropped, as the real host drops them.
+// The text's atoms split at each comma and semicolon; empty parts are dropped, as the real
+// host drops them.
 bool read_parts(long argc, const t_atom* argv, std::vector<Part>* parts) {
   parts->assign(1, {});
   for (long k = 0; k < argc; ++k) {
     if (is_symbol(argv[k], ";")) {
-      error("message: a semicolon (a message to a named receiver) is not supported");
-      return false;
+      // The receiver's name: the next word, which a comma or semicolon cannot be.
+      const t_atom* name = k + 1 < argc ? &argv[k + 1] : nullptr;
+      if (!name) break;
+      if (name->a_type != A_SYM || is_symbol(*name, ",") || is_symbol(*name, ";")) {
+        error("message: after a semicolon comes the name of a receiver, not %s",
+              dphost::atom_text(*name).c_str());
+        return false;
+      }
+      parts->push_back({name->a_w.w_sym, {}});
+      ++k;
+    } else if (is_symbol(argv[k], ",")) {
+      parts->push_back({parts->back().receiver, {}});
+    } else {
+      parts->back().atoms.push_back(argv[k]);
     }
-    if (is_symbol(argv[k], ","))
-      parts->emplace_back();
-    else
-      parts->back().push_back(argv[k]);
   }
   std::erase_if(*parts, [](const Part& p) { return p.empty(); });
   return true;
@@ -48,6 +64,7 @@ void* message_new(t_symbol*, long argc, t_atom* argv) {
   if (!read_parts(argc, argv, &parts)) return nullptr;
   auto* x = static_cast<Message*>(newobject(the_class));
   if (!x) return nullptr;
+  intin(x, 1);
   x->outlet = outlet_new(x, nullptr);
   x->parts = new std::vector<Part>(std::move(parts));
   return x;
@@ -73,20 +90,25 @@ void send_parts(Message* x, long argc, const t_atom* argv) {
   x->sending = 1;
   // A copy: a receiver may send "set" back to this box while its messages go out.
   const std::vector<Part> parts = *x->parts;
-  for (Part part : parts) {
+  for (const Part& p : parts) {
+    std::vector<t_atom> part = p.atoms;
     for (t_atom& a : part) {
       if (const int n = dollar_number(a)) a = n <= argc ? argv[n - 1] : dphost::make_int(0);
     }
+    t_symbol* selector;
+    long count = static_cast<long>(part.size());
+    const t_atom* atoms = part.data();
     if (part[0].a_type == A_SYM) {
-      dphost::outlet_anything(x->outlet, part[0].a_w.w_sym, static_cast<long>(part.size() - 1),
-                              part.data() + 1);
-    } else if (part.size() == 1) {
-      dphost::outlet_anything(x->outlet, gensym(part[0].a_type == A_LONG ? "int" : "float"), 1,
-                              part.data());
+      selector = part[0].a_w.w_sym;
+      --count;
+      ++atoms;
     } else {
-      dphost::outlet_anything(x->outlet, gensym("list"), static_cast<long>(part.size()),
-                              part.data());
+      selector = gensym(part.size() == 1 ? (part[0].a_type == A_LONG ? "int" : "float") : "list");
     }
+    if (p.receiver)
+      dphost::send_to_receivers(p.receiver, selector, count, atoms);
+    else
+      dphost::outlet_anything(x->outlet, selector, count, atoms);
   }
   x->sending = 0;
 }
@@ -110,9 +132,21 @@ void message_set(Message* x, t_symbol*, long argc, t_atom* argv) {
   if (read_parts(argc, argv, &parts)) *x->parts = std::move(parts);
 }
 
+// The right inlet sets the text to what arrives, as "set" does; the host's second inlet takes
+// only numbers.
+void message_set_int(Message* x, int32_t value) {
+  const t_atom a = dphost::make_int(value);
+  message_set(x, nullptr, 1, const_cast<t_atom*>(&a));
+}
+
+void message_set_float(Message* x, double value) {
+  const t_atom a = dphost::make_float(static_cast<float>(value));
+  message_set(x, nullptr, 1, const_cast<t_atom*>(&a));
+}
+
 void message_assist(Message*, void*, int32_t which, int32_t index, char* text) {
-  static const char* const inlets[] = {
-      "bang sends the message; a number or list fills in $1 to $9"};
+  static const char* const inlets[] = {"bang sends the message; a number or list fills in $1 to $9",
+                                       "A number becomes the text, sent by the next bang"};
   static const char* const outlets[] = {"Message"};
   dp::assist_from_tables(which, index, text, inlets, outlets);
 }
@@ -125,6 +159,8 @@ void message_main() {
   addfloat(reinterpret_cast<method>(message_float));
   addmess(reinterpret_cast<method>(message_list), "list", A_GIMME, 0);
   addmess(reinterpret_cast<method>(message_set), "set", A_GIMME, 0);
+  addinx(reinterpret_cast<method>(message_set_int), 1);
+  addftx(reinterpret_cast<method>(message_set_float), 1);
   addmess(reinterpret_cast<method>(message_assist), "assist", A_CANT, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "describe.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "classes.h"
@@ -135,7 +136,11 @@ bool describe_object(const std::string& text, Terminal& terminal, Failure* failu
 
 bool list_objects(Terminal& terminal, Failure*) {
   const std::vector<std::string> names = list_plugins();
-  for (const std::string& name : names) std::printf("%s\n", name.c_str());
+  // One sorted list, the host's classes marked as such.
+  std::vector<std::string> lines = names;
+  for (const std::string& name : host_class_names()) lines.push_back(name + " (host class)");
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   if (names.empty()) {
     std::string folders;
     for (const std::string& folder : search_paths())

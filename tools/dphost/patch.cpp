@@ -1,18 +1,22 @@
 #include "patch.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <unordered_set>
+
+#include "builtins/signal_bus.h"
 
 namespace dphost::cli {
 namespace {
 
 using nlohmann::json;
 
-bool skipped(const PatchBox& box) { return box.maxclass == "comment" || box.maxclass == "panel"; }
+// ---- reading ------------------------------------------------------------------------------------
 
 // [box id, number] as a patchline's "source" or "destination" holds it.
 bool read_end(const json& end, std::string* id, int* number) {
@@ -25,16 +29,658 @@ bool read_end(const json& end, std::string* id, int* number) {
   return true;
 }
 
+std::optional<double> number_in(const json& object, const char* key) {
+  if (!object.is_object()) return std::nullopt;
+  const auto found = object.find(key);
+  if (found == object.end()) return std::nullopt;
+  const json& value = *found;
+  if (value.is_number()) return value.get<double>();
+  if (value.is_array() && !value.empty() && value[0].is_number()) return value[0].get<double>();
+  return std::nullopt;
+}
+
+bool is_on(const json& object, const char* key) {
+  const std::optional<double> value = number_in(object, key);
+  if (value) return *value != 0;
+  const auto found = object.find(key);
+  return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+// The value a number box or toggle has at load: its parameter's initial value, where that is
+// enabled, kept in the box itself or in its saved attribute attributes.
+std::optional<double> initial_value(const json& b) {
+  if (is_on(b, "parameter_initial_enable")) return number_in(b, "parameter_initial");
+  const auto saved = b.find("saved_attribute_attributes");
+  if (saved == b.end() || !saved->is_object()) return std::nullopt;
+  const auto valueof = saved->find("valueof");
+  if (valueof == saved->end() || !valueof->is_object()) return std::nullopt;
+  if (is_on(*valueof, "parameter_initial_enable")) return number_in(*valueof, "parameter_initial");
+  return std::nullopt;
+}
+
+std::string first_word(const std::string& text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return "";
+  const size_t end = text.find_first_of(" \t\r\n,;", start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A box whose patcher is part of this patch: "p name", "patcher", an embedded bpatcher. Other
+// boxes may hold a patcher of another kind (gen~ does); they are boxes of their own class.
+bool is_subpatcher(const std::string& maxclass, const std::string& text) {
+  if (maxclass == "bpatcher") return true;
+  if (maxclass != "newobj") return false;
+  const std::string word = first_word(text);
+  return word == "p" || word == "patcher";
+}
+
+// The deepest nesting of brackets, outside strings, up to the first place it passes `limit`.
+int json_depth(const std::string& content, int limit) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char c : content) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+class Reader {
+ public:
+  Reader(Patch* patch, Failure* failure) : patch_(patch), failure_(failure) {}
+
+  bool fail(const std::string& message) {
+    *failure_ = unusable(patch_->file + ": " + message);
+    return false;
+  }
+
+  bool read_patcher(const json& patcher, Patcher* into) {
+    const json empty = json::array();
+    const json& boxes = patcher.contains("boxes") ? patcher["boxes"] : empty;
+    const json& lines = patcher.contains("lines") ? patcher["lines"] : empty;
+    const std::string whose =
+        into->path.empty() ? "the patcher's" : "subpatcher " + into->path + "'s";
+    if (!boxes.is_array()) return fail(whose + " \"boxes\" is not a list");
+    if (!lines.is_array()) return fail(whose + " \"lines\" is not a list");
+    if (boxes.size() > PatchLimits::boxes - patch_->box_count)
+      return fail("more than " + std::to_string(PatchLimits::boxes) +
+                  " boxes, the most dphost reads");
+    if (lines.size() > PatchLimits::lines - line_count_)
+      return fail("more than " + std::to_string(PatchLimits::lines) +
+                  " patchlines, the most dphost reads");
+    patch_->box_count += boxes.size();
+    line_count_ += lines.size();
+
+    into->boxes.reserve(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      if (!read_box(boxes[k], k, into)) return false;
+    }
+    into->lines.reserve(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const std::string where = "patchline " + std::to_string(k + 1) +
+                                (into->path.empty() ? "" : " of subpatcher " + into->path);
+      const json& entry = lines[k];
+      if (!entry.is_object() || !entry.contains("patchline") || !entry["patchline"].is_object())
+        return fail(where + " is not a {\"patchline\": {...}} entry");
+      const json& l = entry["patchline"];
+      PatchLine line;
+      if (!l.contains("source") || !read_end(l["source"], &line.source, &line.outlet))
+        return fail(where + ": its \"source\" is not a [box id, outlet] pair");
+      if (!l.contains("destination") || !read_end(l["destination"], &line.destination, &line.inlet))
+        return fail(where + ": its \"destination\" is not a [box id, inlet] pair");
+      into->lines.push_back(std::move(line));
+    }
+    return true;
+  }
+
+ private:
+  bool text_field(const json& b, const char* key, const std::string& id, std::string* value) {
+    const auto found = b.find(key);
+    if (found == b.end()) return true;
+    if (!found->is_string()) return fail("box " + id + ": its \"" + key + "\" is not text");
+    if (found->get_ref<const std::string&>().size() > PatchLimits::text_bytes)
+      return fail("box " + id + ": its \"" + key + "\" is longer than " +
+                  std::to_string(PatchLimits::text_bytes) + " bytes, the most dphost reads");
+    *value = found->get<std::string>();
+    return true;
+  }
+
+  bool read_box(const json& entry, size_t k, Patcher* into) {
+    const std::string where = "box " + std::to_string(k + 1) + " of the list" +
+                              (into->path.empty() ? "" : " of subpatcher " + into->path);
+    if (!entry.is_object() || !entry.contains("box") || !entry["box"].is_object())
+      return fail(where + " is not a {\"box\": {...}} entry");
+    const json& b = entry["box"];
+    PatchBox box;
+    box.path = into->path;
+    box.owner = into;
+    if (!b.contains("id") || !b["id"].is_string()) return fail(where + " has no \"id\" text");
+    if (!text_field(b, "id", into->path + "?", &box.id)) return false;
+    const std::string named = into->path + box.id;
+    if (!b.contains("maxclass") || !b["maxclass"].is_string())
+      return fail("box " + named + " has no \"maxclass\" text");
+    if (!text_field(b, "maxclass", named, &box.maxclass)) return false;
+    if (!text_field(b, "text", named, &box.text)) return false;
+    if (!text_field(b, "varname", named, &box.varname)) return false;
+    if (const auto rect = b.find("patching_rect"); rect != b.end() && rect->is_array() &&
+                                                   rect->size() >= 2 && (*rect)[0].is_number() &&
+                                                   (*rect)[1].is_number()) {
+      box.x = (*rect)[0].get<double>();
+      box.y = (*rect)[1].get<double>();
+    }
+    auto count = [&](const char* key) {
+      const std::optional<double> n = number_in(b, key);
+      return n && *n >= 0 && *n <= 256 && *n == static_cast<int>(*n) ? static_cast<int>(*n) : -1;
+    };
+    box.numinlets = count("numinlets");
+    box.numoutlets = count("numoutlets");
+    if (const auto types = b.find("outlettype"); types != b.end() && types->is_array()) {
+      for (const json& t : *types) {
+        if (box.outlettype.size() == 256) break;
+        box.outlettype.push_back(t.is_string() ? t.get<std::string>() : "");
+      }
+    }
+    box.initial = initial_value(b);
+    box.minimum = number_in(b, "minimum");
+    box.maximum = number_in(b, "maximum");
+
+    if (into->by_id.count(box.id)) return fail("two boxes have the id " + named);
+    if (!box.varname.empty() && into->by_varname.count(box.varname))
+      return fail("two boxes have the varname " + into->path + box.varname);
+    into->by_id.emplace(box.id, into->boxes.size());
+    if (!box.varname.empty()) into->by_varname.emplace(box.varname, into->boxes.size());
+
+    const auto inner = b.find("patcher");
+    box.holds_patcher = inner != b.end();
+    if (box.holds_patcher && is_subpatcher(box.maxclass, box.text)) {
+      if (!inner->is_object()) return fail("box " + named + ": its \"patcher\" is not an object");
+      if (into->depth + 1 > PatchLimits::subpatcher_depth)
+        return fail("box " + named + ": subpatchers nested more than " +
+                    std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
+      auto sub = std::make_unique<Patcher>();
+      sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+      sub->parent = into;
+      sub->depth = into->depth + 1;
+      sub->index = patch_->patchers.size();
+      Patcher* held = sub.get();
+      box.inner = held;
+      patch_->patchers.push_back(std::move(sub));
+      into->boxes.push_back(std::move(box));
+      return read_patcher(*inner, held);
+    }
+    into->boxes.push_back(std::move(box));
+    return true;
+  }
+
+  Patch* patch_;
+  Failure* failure_;
+  size_t line_count_ = 0;
+};
+
+// Each subpatcher before the patcher holding it, siblings in file order.
+void add_load_order(const Patch& patch, const Patcher& patcher, std::vector<size_t>* order) {
+  for (const PatchBox& box : patcher.boxes)
+    if (box.inner) add_load_order(patch, *box.inner, order);
+  order->push_back(patcher.index);
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+bool skipped(const PatchBox& box) { return box.maxclass == "comment" || box.maxclass == "panel"; }
+
+// User-interface boxes: saved with their class as maxclass, and no text.
+bool is_interface_box(const std::string& maxclass) {
+  static const std::unordered_set<std::string> classes = {
+      "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",
+      "scope~", "spectroscope~", "live.meter~", "live.scope~", "meter~"};
+  return classes.count(maxclass) > 0;
+}
+
+bool is_display(const std::string& maxclass) {
+  return maxclass == "number~" || maxclass == "scope~" || maxclass == "meter~" ||
+         maxclass == "spectroscope~" || maxclass.starts_with("live.");
+}
+
+// What a box becomes.
+struct Plan {
+  enum class Kind { nothing, inlet, outlet, subpatcher, object };
+  Kind kind = Kind::nothing;
+  std::string class_name;
+  std::vector<t_atom> arguments;
+};
+
+std::vector<t_atom> interface_arguments(const PatchBox& box) {
+  std::vector<t_atom> atoms;
+  if (is_display(box.maxclass)) {
+    // The inlets and outlets the file gives, so that its lines reach what it saved.
+    if (box.numinlets < 0 && box.outlettype.empty()) return atoms;
+    atoms.push_back(make_int(box.numinlets < 1 ? 1 : box.numinlets));
+    const size_t outlets =
+        box.numoutlets >= 0 ? static_cast<size_t>(box.numoutlets) : box.outlettype.size();
+    for (size_t k = 0; k < outlets; ++k)
+      atoms.push_back(make_symbol(
+          k < box.outlettype.size() && box.outlettype[k] == "signal" ? "signal" : "message"));
+    return atoms;
+  }
+  auto attribute = [&](const char* name, const std::optional<double>& value) {
+    if (!value) return;
+    atoms.push_back(make_symbol(name));
+    atoms.push_back(make_float(static_cast<float>(*value)));
+  };
+  if (box.maxclass == "flonum" || box.maxclass == "number" || box.maxclass == "toggle")
+    attribute("@initial", box.initial);
+  if (box.maxclass == "flonum" || box.maxclass == "number") {
+    attribute("@minimum", box.minimum);
+    attribute("@maximum", box.maximum);
+  }
+  return atoms;
+}
+
+// The plan for a box, or false with the reason it is not supported (empty for none to add).
+bool plan_box(const PatchBox& box, Plan* plan, std::string* unsupported) {
+  if (skipped(box)) return true;
+  const std::string word = first_word(box.text);
+  if (box.maxclass == "inlet" ||
+      (box.maxclass == "newobj" && (word == "inlet" || word == "inlet~"))) {
+    plan->kind = Plan::Kind::inlet;
+    return true;
+  }
+  if (box.maxclass == "outlet" ||
+      (box.maxclass == "newobj" && (word == "outlet" || word == "outlet~"))) {
+    plan->kind = Plan::Kind::outlet;
+    return true;
+  }
+  if (box.inner) {
+    plan->kind = Plan::Kind::subpatcher;
+    return true;
+  }
+  if (box.maxclass == "bpatcher") {
+    *unsupported = "a patcher in a file of its own";
+    return false;
+  }
+  if (is_subpatcher(box.maxclass, box.text)) {
+    *unsupported = "a subpatcher box without its patcher";
+    return false;
+  }
+  plan->kind = Plan::Kind::object;
+  if (box.maxclass == "message") {
+    plan->class_name = "message";
+    plan->arguments = parse_atoms(box.text);
+  } else if (is_interface_box(box.maxclass)) {
+    plan->class_name = box.maxclass;
+    plan->arguments = interface_arguments(box);
+  } else if (box.maxclass == "newobj") {
+    plan->arguments = parse_atoms(box.text);
+    if (plan->arguments.empty() || plan->arguments[0].a_type != A_SYM) return true;  // later
+    plan->class_name = plan->arguments[0].a_w.w_sym->s_name;
+    plan->arguments.erase(plan->arguments.begin());
+  } else {
+    return false;
+  }
+  std::string why;
+  if (find_class(plan->class_name, &why)) return true;
+  // "nosuch~: no plug-in ..." says the class twice next to the box's text.
+  const std::string own = plan->class_name + ": ";
+  *unsupported = why.starts_with(own) ? why.substr(own.size()) : why;
+  return false;
+}
+
 std::string ports(const char* kind, int count) {
   if (count == 0) return std::string("it has no ") + kind + "s";
   if (count == 1) return std::string("its only ") + kind + " is 0";
   return std::string("its ") + kind + "s are 0 to " + std::to_string(count - 1);
 }
 
+// One end of a patchline: an outlet or inlet of an object, or a junction (a subpatcher's inlet
+// or outlet, met by its inlet or outlet box inside).
+struct End {
+  const LoadedBox* box = nullptr;
+  int port = 0;
+  int junction = -1;
+  size_t line = 0;  // of the line arriving here, counted over the whole patch
+};
+
+// Messages from one outlet go out right to left, as the host sends them: to the inlet whose box
+// lies furthest right first (the right inlet of a box before its left one), lines to the same
+// place in file order.
+bool goes_first(const End& a, const End& b) {
+  const double ax = a.box->box->x, bx = b.box->box->x;
+  if (ax != bx) return ax > bx;
+  if (a.port != b.port) return a.port > b.port;
+  return a.line < b.line;
+}
+
+class Loader {
+ public:
+  Loader(const Patch& patch, Graph& graph, Terminal& terminal, std::vector<LoadedBox>* loaded,
+         Failure* failure)
+      : patch_(patch), graph_(graph), terminal_(terminal), loaded_(*loaded), failure_(failure) {}
+
+  bool fail(const std::string& message) {
+    *failure_ = unusable(patch_.file + ": " + message);
+    return false;
+  }
+
+  bool run() {
+    loaded_.assign(patch_.box_count, LoadedBox{nullptr, nullptr});
+    plans_.assign(patch_.box_count, Plan{});
+    if (!plan_all()) return false;
+    if (!create(patch_.top())) return false;
+    number_ports();
+    for (const auto& patcher : patch_.patchers)
+      if (!read_lines(*patcher)) return false;
+    order_messages();
+    on_path_.assign(onward_.size(), 0);
+    for (const Pending& p : from_objects_)
+      if (!connect_from(p)) return false;
+    return connect_signal_buses();
+  }
+
+ private:
+  struct Pending {
+    End source;
+    End destination;
+    std::string where;
+  };
+
+  LoadedBox& of(const PatchBox& box) { return loaded_[box.loaded_index]; }
+  Plan& plan_of(const PatchBox& box) { return plans_[box.loaded_index]; }
+
+  // Every box of the patch, checked before anything is created: every unsupported one is
+  // listed in one line.
+  bool plan_all() {
+    std::vector<std::string> refused;
+    for (const auto& patcher : patch_.patchers) {
+      for (const PatchBox& box : patcher->boxes) {
+        of(box).box = &box;
+        std::string why;
+        if (!plan_box(box, &plan_of(box), &why))
+          refused.push_back(describe_box(box) + (why.empty() ? "" : " (" + why + ")"));
+      }
+    }
+    if (refused.empty()) return true;
+    std::string list;
+    for (const std::string& r : refused) list += (list.empty() ? "" : "; ") + r;
+    return fail(std::to_string(refused.size()) +
+                (refused.size() == 1 ? " box of a class" : " boxes of classes") +
+                " dphost does not have (not supported): " + list);
+  }
+
+  // In file order, each subpatcher's boxes where its box lies, as the host creates them.
+  bool create(const Patcher& patcher) {
+    for (const PatchBox& box : patcher.boxes) {
+      const Plan& plan = plan_of(box);
+      if (plan.kind == Plan::Kind::subpatcher && !create(*box.inner)) return false;
+      if (plan.kind != Plan::Kind::object) continue;
+      if (box.maxclass == "newobj" && plan.class_name.empty()) {
+        if (box.text.find_first_not_of(" \t\r\n") == std::string::npos)
+          return fail(describe_box(box) + ": an object box with no text");
+        return fail(describe_box(box) + ": an object box must start with an object name");
+      }
+      terminal_.begin_capture();
+      Instance* instance = graph_.create(plan.class_name, plan.arguments);
+      const std::vector<std::string> lines = terminal_.end_capture();
+      if (!instance) {
+        const std::string why = lines.empty() ? "the object could not be created" : lines.front();
+        return fail(describe_box(box) + ": " + why);
+      }
+      for (const std::string& line : lines) terminal_.print_line(line);
+      of(box).instance = instance;
+    }
+    return true;
+  }
+
+  // A subpatcher's inlets and outlets are numbered from the left by the position of their
+  // boxes inside it (then from the top, then in file order).
+  std::vector<const PatchBox*> ports_of(const Patcher& patcher, Plan::Kind kind) {
+    std::vector<const PatchBox*> found;
+    for (const PatchBox& box : patcher.boxes)
+      if (plan_of(box).kind == kind) found.push_back(&box);
+    // Boxes of one patcher lie in file order in memory, so their addresses break the ties.
+    std::sort(found.begin(), found.end(), [](const PatchBox* a, const PatchBox* b) {
+      if (a->x != b->x) return a->x < b->x;
+      if (a->y != b->y) return a->y < b->y;
+      return a < b;
+    });
+    return found;
+  }
+
+  void number_ports() {
+    junction_of_.assign(patch_.box_count, -1);
+    for (const auto& patcher : patch_.patchers) {
+      for (const PatchBox& box : patcher->boxes) {
+        const Plan::Kind kind = plan_of(box).kind;
+        if (kind == Plan::Kind::subpatcher) {
+          Ports& p = ports_[box.loaded_index];
+          const auto inlets = ports_of(*box.inner, Plan::Kind::inlet);
+          const auto outlets = ports_of(*box.inner, Plan::Kind::outlet);
+          p.first_inlet = junctions(inlets.size());
+          p.inlets = static_cast<int>(inlets.size());
+          for (size_t k = 0; k < inlets.size(); ++k)
+            junction_of_[inlets[k]->loaded_index] = p.first_inlet + static_cast<int>(k);
+          p.first_outlet = junctions(outlets.size());
+          p.outlets = static_cast<int>(outlets.size());
+          for (size_t k = 0; k < outlets.size(); ++k)
+            junction_of_[outlets[k]->loaded_index] = p.first_outlet + static_cast<int>(k);
+        }
+      }
+    }
+    // Inlets and outlets of the top patcher lead nowhere.
+    for (const PatchBox& box : patch_.top().boxes) {
+      const Plan::Kind kind = plan_of(box).kind;
+      if (kind == Plan::Kind::inlet || kind == Plan::Kind::outlet)
+        junction_of_[box.loaded_index] = junctions(1);
+    }
+  }
+
+  int junctions(size_t count) {
+    const int first = static_cast<int>(onward_.size());
+    onward_.resize(onward_.size() + count);
+    return first;
+  }
+
+  // Where a line leaves or arrives; false (with the failure) for a port the box lacks.
+  bool find_end(const PatchBox& box, int port, bool source, const std::string& where, End* end) {
+    const Plan::Kind kind = plan_of(box).kind;
+    const char* what = source ? "outlet" : "inlet";
+    auto no_port = [&](int count) {
+      if (count == 0) return fail(where + ": " + describe_box(box) + " has no " + what + "s");
+      return fail(where + ": " + describe_box(box) + " has no " + what + " " +
+                  std::to_string(port) + " (" + ports(what, count) + ")");
+    };
+    end->box = &of(box);
+    end->port = port;
+    switch (kind) {
+      case Plan::Kind::nothing:
+        return no_port(0);
+      case Plan::Kind::inlet:
+      case Plan::Kind::outlet: {
+        const bool has = (kind == Plan::Kind::inlet) == source;
+        if (!has) return no_port(0);
+        if (port != 0) return no_port(1);
+        end->junction = junction_of_[box.loaded_index];
+        return true;
+      }
+      case Plan::Kind::subpatcher: {
+        const Ports& p = ports_[box.loaded_index];
+        const int count = source ? p.outlets : p.inlets;
+        if (port >= count) return no_port(count);
+        end->junction = (source ? p.first_outlet : p.first_inlet) + port;
+        return true;
+      }
+      case Plan::Kind::object: {
+        Instance* instance = of(box).instance;
+        const int count = source ? instance->outlet_count() : instance->inlet_count();
+        if (port >= count) return no_port(count);
+        return true;
+      }
+    }
+    return true;
+  }
+
+  bool read_lines(const Patcher& patcher) {
+    for (size_t k = 0; k < patcher.lines.size(); ++k) {
+      const PatchLine& line = patcher.lines[k];
+      const std::string where = "patchline " + std::to_string(k + 1) +
+                                (patcher.path.empty() ? "" : " of subpatcher " + patcher.path) +
+                                " (" + line.source + " outlet " + std::to_string(line.outlet) +
+                                " to " + line.destination + " inlet " + std::to_string(line.inlet) +
+                                ")";
+      const auto from = patcher.by_id.find(line.source);
+      const auto to = patcher.by_id.find(line.destination);
+      if (from == patcher.by_id.end()) return fail(where + ": there is no box " + line.source);
+      if (to == patcher.by_id.end()) return fail(where + ": there is no box " + line.destination);
+      Pending p;
+      p.where = where;
+      if (!find_end(patcher.boxes[from->second], line.outlet, true, where, &p.source) ||
+          !find_end(patcher.boxes[to->second], line.inlet, false, where, &p.destination))
+        return false;
+      p.destination.line = line_count_++;
+      if (p.source.junction >= 0)
+        onward_[p.source.junction].push_back(p.destination);
+      else
+        from_objects_.push_back(std::move(p));
+    }
+    return true;
+  }
+
+  // Signals keep the lines' file order (the order in which an inlet adds them up); messages
+  // take the host's right-to-left order, from each object outlet and from each junction.
+  void order_messages() {
+    by_position_ = onward_;
+    for (std::vector<End>& ends : by_position_) std::sort(ends.begin(), ends.end(), goes_first);
+    std::sort(from_objects_.begin(), from_objects_.end(), [](const Pending& a, const Pending& b) {
+      if (a.source.box != b.source.box) return a.source.box < b.source.box;
+      if (a.source.port != b.source.port) return a.source.port < b.source.port;
+      if (a.source.box->instance->outlet_is_signal(a.source.port))
+        return a.destination.line < b.destination.line;
+      return goes_first(a.destination, b.destination);
+    });
+  }
+
+  bool connect(const End& source, const End& destination, const std::string& where, bool through) {
+    if (++connections_ > PatchLimits::lines)
+      return fail("the subpatchers' inlets and outlets make more than " +
+                  std::to_string(PatchLimits::lines) + " connections, the most dphost makes");
+    std::string why;
+    Instance* from = source.box->instance;
+    Instance* to = destination.box->instance;
+    if (!graph_.connect(from, source.port, to, destination.port, &why)) {
+      if (through)
+        why = "through subpatcher inlets and outlets to " + describe_box(*destination.box->box) +
+              " inlet " + std::to_string(destination.port) + ": " + why;
+      return fail(where + ": " + why);
+    }
+    if (from->outlet_is_signal(source.port))
+      if (t_symbol* name = send_signal_name(*to)) bus_sources_.push_back({name, source, where});
+    return true;
+  }
+
+  // A line from an object, followed through every junction it reaches, depth first in the
+  // order of each junction's lines. A junction met again by another path is followed again (the
+  // same outlet and inlet would then be connected twice, which connect refuses); one met again
+  // on the same path is a loop of inlets and outlets with no object on it, which carries
+  // nothing.
+  bool connect_from(const Pending& p) {
+    if (p.destination.junction < 0) return connect(p.source, p.destination, p.where, false);
+    const bool signal = p.source.box->instance->outlet_is_signal(p.source.port);
+    const auto& lists = signal ? onward_ : by_position_;
+    struct Frame {
+      int junction;
+      size_t next;
+    };
+    std::vector<Frame> path{{p.destination.junction, 0}};
+    on_path_[p.destination.junction] = 1;
+    bool ok = true;
+    while (ok && !path.empty()) {
+      Frame& frame = path.back();
+      const std::vector<End>& ends = lists[frame.junction];
+      if (frame.next == ends.size()) {
+        on_path_[frame.junction] = 0;
+        path.pop_back();
+        continue;
+      }
+      const End& end = ends[frame.next++];
+      if (++steps_ > max_steps)
+        ok = fail("the subpatchers' inlets and outlets make more than " +
+                  std::to_string(max_steps) + " paths, the most dphost follows");
+      else if (end.junction < 0)
+        ok = connect(p.source, end, p.where, true);
+      else if (!on_path_[end.junction]) {
+        on_path_[end.junction] = 1;
+        path.push_back({end.junction, 0});
+      }
+    }
+    for (const Frame& frame : path) on_path_[frame.junction] = 0;
+    return ok;
+  }
+
+  // What reaches each send~ reaches every receive~ of its name, as a connection of its own: no
+  // vector of delay, and the chain runs each receive~ after what feeds its send~ boxes.
+  bool connect_signal_buses() {
+    std::map<t_symbol*, std::vector<const LoadedBox*>> receivers;
+    for (const LoadedBox& box : loaded_)
+      if (box.instance)
+        if (t_symbol* name = receive_signal_name(*box.instance)) receivers[name].push_back(&box);
+    for (const BusSource& s : bus_sources_) {
+      const auto found = receivers.find(s.name);
+      if (found == receivers.end()) continue;
+      for (const LoadedBox* r : found->second) {
+        std::string why;
+        if (!graph_.connect(s.source.box->instance, s.source.port, r->instance, 0, &why))
+          return fail(s.where + ": " + describe_box(*s.source.box->box) + " outlet " +
+                      std::to_string(s.source.port) + " reaches " + describe_box(*r->box) +
+                      " through send~ " + s.name->s_name + " more than once");
+      }
+    }
+    return true;
+  }
+
+  struct Ports {
+    int first_inlet = 0, inlets = 0, first_outlet = 0, outlets = 0;
+  };
+  struct BusSource {
+    t_symbol* name;
+    End source;
+    std::string where;
+  };
+
+  const Patch& patch_;
+  Graph& graph_;
+  Terminal& terminal_;
+  std::vector<LoadedBox>& loaded_;
+  Failure* failure_;
+  std::vector<Plan> plans_;
+  std::unordered_map<size_t, Ports> ports_;    // by the subpatcher box's loaded index
+  std::vector<int> junction_of_;               // of inlet and outlet boxes, by loaded index
+  std::vector<std::vector<End>> onward_;       // the lines from each junction, in file order
+  std::vector<std::vector<End>> by_position_;  // the same, in the order messages take
+  std::vector<Pending> from_objects_;  // the lines from objects, grouped by outlet, in order
+  std::vector<char> on_path_;          // by junction, while a line is followed
+  size_t line_count_ = 0;
+  size_t steps_ = 0;
+  static constexpr size_t max_steps = 4 * PatchLimits::lines;
+  std::vector<BusSource> bus_sources_;
+  size_t connections_ = 0;
+};
+
 }  // namespace
 
 std::string describe_box(const PatchBox& box) {
-  std::string text = "box " + box.id;
+  std::string text = "box " + box.path + box.id;
   if (box.maxclass == "newobj" || box.maxclass == "message")
     text += " \"" + box.text + "\"";
   else
@@ -51,10 +697,18 @@ bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
   if (std::filesystem::is_directory(file, ec)) return fail("a folder, not a patch file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot open the file");
-  std::stringstream content;
-  content << in.rdbuf();
+  // Read in pieces, so that a file without an end (/dev/zero, a pipe) stops at the limit.
+  std::string content;
+  char piece[1 << 16];
+  while (in) {
+    in.read(piece, sizeof piece);
+    content.append(piece, static_cast<size_t>(in.gcount()));
+    if (content.size() > PatchLimits::file_bytes)
+      return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
+                  " MB, the most dphost reads");
+  }
   if (in.bad()) return fail("cannot read the file");
-  return parse_patch(file, content.str(), patch, failure);
+  return parse_patch(file, content, patch, failure);
 }
 
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
@@ -64,148 +718,74 @@ bool parse_patch(const std::string& file, const std::string& content, Patch* pat
     *failure = unusable(file + ": " + message);
     return false;
   };
-  json document;
+  if (content.size() > PatchLimits::file_bytes)
+    return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
+                " MB, the most dphost reads");
+  if (json_depth(content, PatchLimits::json_depth) > PatchLimits::json_depth)
+    return fail("brackets nested more than " + std::to_string(PatchLimits::json_depth) +
+                " deep, the most dphost reads");
   try {
-    document = json::parse(content);
-  } catch (const json::exception& e) {
-    // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
-    // an out_of_range error. The library's message starts with its own error code; the rest
-    // says where and why.
-    std::string why = e.what();
-    const size_t code_end = why.find("] ");
-    if (code_end != std::string::npos) why.erase(0, code_end + 2);
-    return fail("not a JSON patch: " + why);
-  }
-  if (!document.is_object() || !document.contains("patcher") || !document["patcher"].is_object())
-    return fail("not a patch: no top-level \"patcher\" object");
-  const json& patcher = document["patcher"];
-
-  const json empty = json::array();
-  const json& boxes = patcher.contains("boxes") ? patcher["boxes"] : empty;
-  const json& lines = patcher.contains("lines") ? patcher["lines"] : empty;
-  if (!boxes.is_array()) return fail("the patcher's \"boxes\" is not a list");
-  if (!lines.is_array()) return fail("the patcher's \"lines\" is not a list");
-
-  std::set<std::string> ids, varnames;
-  for (size_t k = 0; k < boxes.size(); ++k) {
-    const std::string where = "box " + std::to_string(k + 1) + " of the list";
-    const json& entry = boxes[k];
-    if (!entry.is_object() || !entry.contains("box") || !entry["box"].is_object())
-      return fail(where + " is not a {\"box\": {...}} entry");
-    const json& b = entry["box"];
-    PatchBox box;
-    if (!b.contains("id") || !b["id"].is_string()) return fail(where + " has no \"id\" text");
-    box.id = b["id"].get<std::string>();
-    if (!b.contains("maxclass") || !b["maxclass"].is_string())
-      return fail("box " + box.id + " has no \"maxclass\" text");
-    box.maxclass = b["maxclass"].get<std::string>();
-    if (b.contains("text")) {
-      if (!b["text"].is_string()) return fail("box " + box.id + ": its \"text\" is not text");
-      box.text = b["text"].get<std::string>();
+    json document;
+    try {
+      document = json::parse(content);
+    } catch (const json::exception& e) {
+      // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
+      // an out_of_range error. The library's message starts with its own error code; the rest
+      // says where and why.
+      std::string why = e.what();
+      const size_t code_end = why.find("] ");
+      if (code_end != std::string::npos) why.erase(0, code_end + 2);
+      return fail("not a JSON patch: " + why);
     }
-    if (b.contains("varname")) {
-      if (!b["varname"].is_string()) return fail("box " + box.id + ": its \"varname\" is not text");
-      box.varname = b["varname"].get<std::string>();
-    }
-    box.subpatcher = b.contains("patcher") || box.maxclass == "bpatcher";
-    if (!ids.insert(box.id).second) return fail("two boxes have the id " + box.id);
-    if (!box.varname.empty() && !varnames.insert(box.varname).second)
-      return fail("two boxes have the varname " + box.varname);
-    patch->boxes.push_back(std::move(box));
+    if (!document.is_object() || !document.contains("patcher") || !document["patcher"].is_object())
+      return fail("not a patch: no top-level \"patcher\" object");
+    patch->patchers.clear();
+    patch->patchers.push_back(std::make_unique<Patcher>());
+    patch->box_count = 0;
+    Reader reader(patch, failure);
+    if (!reader.read_patcher(document["patcher"], patch->patchers.front().get())) return false;
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory to read the patch");
   }
-
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const std::string where = "patchline " + std::to_string(k + 1);
-    const json& entry = lines[k];
-    if (!entry.is_object() || !entry.contains("patchline") || !entry["patchline"].is_object())
-      return fail(where + " is not a {\"patchline\": {...}} entry");
-    const json& l = entry["patchline"];
-    PatchLine line;
-    if (!l.contains("source") || !read_end(l["source"], &line.source, &line.outlet))
-      return fail(where + ": its \"source\" is not a [box id, outlet] pair");
-    if (!l.contains("destination") || !read_end(l["destination"], &line.destination, &line.inlet))
-      return fail(where + ": its \"destination\" is not a [box id, inlet] pair");
-    patch->lines.push_back(std::move(line));
-  }
+  patch->load_order.clear();
+  add_load_order(*patch, patch->top(), &patch->load_order);
+  size_t index = 0;
+  for (size_t p : patch->load_order)
+    for (PatchBox& box : patch->patchers[p]->boxes) box.loaded_index = index++;
   return true;
 }
 
 bool load_patch(const Patch& patch, Graph& graph, Terminal& terminal,
                 std::vector<LoadedBox>* loaded, Failure* failure) {
-  auto fail = [&](const std::string& message) {
-    *failure = unusable(patch.file + ": " + message);
-    return false;
-  };
-
-  for (const PatchBox& box : patch.boxes) {
-    if (skipped(box)) {
-      loaded->push_back({&box, nullptr});
-      continue;
-    }
-    if (box.subpatcher) return fail(describe_box(box) + ": subpatchers are not supported");
-    std::string class_name;
-    std::vector<t_atom> arguments = parse_atoms(box.text);
-    if (box.maxclass == "newobj") {
-      if (arguments.empty()) return fail(describe_box(box) + ": an object box with no text");
-      if (arguments[0].a_type != A_SYM)
-        return fail(describe_box(box) + ": an object box must start with an object name");
-      class_name = arguments[0].a_w.w_sym->s_name;
-      arguments.erase(arguments.begin());
-    } else if (box.maxclass == "message") {
-      class_name = "message";
-    } else {
-      return fail(describe_box(box) + ": boxes of class " + box.maxclass +
-                  " are not supported (dphost runs object boxes, message boxes, comments and "
-                  "panels)");
-    }
-    terminal.begin_capture();
-    Instance* instance = graph.create(class_name, arguments);
-    const std::vector<std::string> lines = terminal.end_capture();
-    if (!instance) {
-      const std::string why = lines.empty() ? "the object could not be created" : lines.front();
-      return fail(describe_box(box) + ": " + why);
-    }
-    for (const std::string& line : lines) terminal.print_line(line);
-    loaded->push_back({&box, instance});
-  }
-
-  std::map<std::string, const LoadedBox*> by_id;
-  for (const LoadedBox& b : *loaded) by_id[b.box->id] = &b;
-  for (size_t k = 0; k < patch.lines.size(); ++k) {
-    const PatchLine& line = patch.lines[k];
-    const std::string where = "patchline " + std::to_string(k + 1) + " (" + line.source +
-                              " outlet " + std::to_string(line.outlet) + " to " + line.destination +
-                              " inlet " + std::to_string(line.inlet) + ")";
-    const auto from = by_id.find(line.source);
-    const auto to = by_id.find(line.destination);
-    if (from == by_id.end()) return fail(where + ": there is no box " + line.source);
-    if (to == by_id.end()) return fail(where + ": there is no box " + line.destination);
-    const LoadedBox& source = *from->second;
-    const LoadedBox& destination = *to->second;
-    if (!source.instance) return fail(where + ": " + describe_box(*source.box) + " has no outlets");
-    if (!destination.instance)
-      return fail(where + ": " + describe_box(*destination.box) + " has no inlets");
-    const int outlets = source.instance->outlet_count();
-    const int inlets = destination.instance->inlet_count();
-    if (line.outlet >= outlets)
-      return fail(where + ": " + describe_box(*source.box) + " has no outlet " +
-                  std::to_string(line.outlet) + " (" + ports("outlet", outlets) + ")");
-    if (line.inlet >= inlets)
-      return fail(where + ": " + describe_box(*destination.box) + " has no inlet " +
-                  std::to_string(line.inlet) + " (" + ports("inlet", inlets) + ")");
-    std::string why;
-    if (!graph.connect(source.instance, line.outlet, destination.instance, line.inlet, &why))
-      return fail(where + ": " + why);
-  }
-  return true;
+  Loader loader(patch, graph, terminal, loaded, failure);
+  const bool ok = loader.run();
+  if (!ok) loaded->clear();
+  return ok;
 }
 
 const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::string& name) {
-  for (const LoadedBox& b : loaded)
-    if (!b.box->varname.empty() && b.box->varname == name) return &b;
-  for (const LoadedBox& b : loaded)
-    if (b.box->id == name) return &b;
-  return nullptr;
+  if (loaded.empty()) return nullptr;
+  const Patcher* patcher = loaded.front().box->owner;
+  while (patcher->parent) patcher = patcher->parent;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = name.find('/', start);
+    const std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
+    const auto by_varname = patcher->by_varname.find(part);
+    const auto by_id = patcher->by_id.find(part);
+    size_t index;
+    if (by_varname != patcher->by_varname.end())
+      index = by_varname->second;
+    else if (by_id != patcher->by_id.end())
+      index = by_id->second;
+    else
+      return nullptr;
+    const PatchBox& box = patcher->boxes[index];
+    if (slash == std::string::npos) return &loaded[box.loaded_index];
+    if (!box.inner) return nullptr;
+    patcher = box.inner;
+    start = slash + 1;
+  }
 }
 
 }  // namespace dphost::cli

@@ -1,8 +1,12 @@
 // Patch files in the host's JSON patch format (.maxpat, .maxhelp): reading the subset dphost
-// runs, and making its boxes and lines into a graph.
+// runs, and making its boxes and lines into a graph, with subpatchers flattened into it.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "failure.h"
@@ -11,12 +15,34 @@
 
 namespace dphost::cli {
 
+// What the reader accepts at most; beyond any of these the patch is refused with one line.
+struct PatchLimits {
+  static constexpr size_t file_bytes = 64u << 20;
+  static constexpr size_t boxes = 250000;  // in the whole patch, subpatchers included
+  static constexpr size_t lines = 500000;  // the same, and the connections flattening makes
+  static constexpr size_t text_bytes = 65536;
+  static constexpr int subpatcher_depth = 32;  // subpatchers inside subpatchers
+  static constexpr int json_depth = 512;       // brackets inside brackets, anywhere in the file
+};
+
+struct Patcher;
+
 struct PatchBox {
   std::string id;
   std::string maxclass;
   std::string text;
   std::string varname;  // empty when the box has none
-  bool subpatcher = false;
+  std::string path;     // the subpatchers it lies in, "" at the top or "synth/" or "synth/env/"
+  double x = 0, y = 0;  // the left top corner of its patching_rect
+  int numinlets = -1, numoutlets = -1;  // as saved, -1 where the file has none
+  std::vector<std::string> outlettype;
+  // Number boxes and toggles: the value at load ("parameter_initial" when
+  // "parameter_initial_enable" is on) and the range the file gives.
+  std::optional<double> initial, minimum, maximum;
+  bool holds_patcher = false;      // the box has a "patcher" of its own
+  const Patcher* inner = nullptr;  // the subpatcher it is (p, patcher, embedded bpatcher)
+  const Patcher* owner = nullptr;
+  size_t loaded_index = 0;  // where load_patch puts it in its list
 };
 
 struct PatchLine {
@@ -26,34 +52,54 @@ struct PatchLine {
   int inlet = 0;
 };
 
-struct Patch {
-  std::string file;
+struct Patcher {
   std::vector<PatchBox> boxes;  // in file order
   std::vector<PatchLine> lines;
+  std::string path;  // as PatchBox::path for its boxes
+  const Patcher* parent = nullptr;
+  size_t index = 0;  // in Patch::patchers
+  int depth = 0;
+  std::unordered_map<std::string, size_t> by_id, by_varname;
+};
+
+struct Patch {
+  std::string file;
+  // The top patcher first, then every subpatcher in the order of the file.
+  std::vector<std::unique_ptr<Patcher>> patchers;
+  // Indexes of patchers: each subpatcher before the patcher holding it (the order of loadbang).
+  std::vector<size_t> load_order;
+  size_t box_count = 0;
+  const Patcher& top() const { return *patchers.front(); }
 };
 
 // Reads and checks a patch file: JSON, a top-level "patcher", boxes with ids, lines of
-// [box id, number] pairs. Refuses nothing for its classes yet; load_patch does.
+// [box id, number] pairs, within PatchLimits. Refuses nothing for its classes yet; load_patch
+// does.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
 // The same checks on a patch's text; `file` only names it in failures.
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
                  Failure* failure);
 
-// A box of a patch and what it became: null for the boxes dphost skips (comments, panels).
+// A box of a patch and what it became: null for the boxes that make nothing of their own
+// (comments, panels, subpatchers and their inlets and outlets).
 struct LoadedBox {
   const PatchBox* box;
   Instance* instance;
 };
 
-// The patch's boxes created in the graph and its lines connected, in file order. Every failure
-// names the file, the box id and its text.
+// The patch's boxes created in the graph, every subpatcher's boxes included, and its lines
+// connected, each subpatcher's inlets and outlets made into connections through it. `loaded`
+// is in the patch's load order (each subpatcher's boxes before those of the patcher holding
+// it, each patcher's in file order). A box of a class dphost does not have fails the load with
+// one line listing every such box; any other failure names the file, the box id and its text.
 bool load_patch(const Patch& patch, Graph& graph, Terminal& terminal,
                 std::vector<LoadedBox>* loaded, Failure* failure);
 
-// The box a command line names: by varname first, then by id; null when none.
+// The box a command line names: a box's varname or id, after the names (varname or id) of the
+// subpatchers it lies in, each followed by "/" ("synth/osc"); null when none.
 const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::string& name);
 
-// "box obj-3 "dp.plus~ 1"", for messages.
+// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages.
 std::string describe_box(const PatchBox& box);
 
 }  // namespace dphost::cli
