@@ -22,9 +22,13 @@ using dp::test::ScratchFolder;
 const std::string dphost = DP_BIN_DIR "/dphost";
 const fs::path help_folder = DP_SOURCE_DIR "/help";
 
+// The plug-ins `dphost list` shows; host classes are marked and have no help patch here.
 std::vector<std::string> plugin_names() {
   ScratchFolder scratch;
-  return lines_in(run_program(dphost, {"list"}, scratch.path()).out);
+  std::vector<std::string> names;
+  for (const std::string& line : lines_in(run_program(dphost, {"list"}, scratch.path()).out))
+    if (!line.ends_with(" (host class)")) names.push_back(line);
+  return names;
 }
 
 fs::path help_file(const std::string& object) { return help_folder / (object + ".maxhelp"); }
