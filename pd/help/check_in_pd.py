@@ -2,9 +2,11 @@
 """Opens every help patch in a real Pd and checks that every object loads by name.
 
 Each help patch is opened in `pd -nogui -noaudio -batch` together with a small runner patch
-that turns audio on, lets the patch run for a while of logical time and quits. The check fails
-on any console error, on an object that cannot be created, on a Pd that crashes or hangs, and
-on a help patch that is missing. Every object must also be loaded from the externals folder
+that turns audio on, lets the patch run for a while of logical time and quits; then a copy of
+it in which every message box is clicked in turn while audio runs (all but the ones that
+switch audio), so that every message a help patch offers is one its object takes. The check
+fails on any console error, on an object that cannot be created, on a Pd that crashes or
+hangs, and on a help patch that is missing. Every object must also be loaded from the externals folder
 given, by its own name, in a patch of its own.
 """
 import argparse
@@ -19,7 +21,7 @@ OBJECTS = ["plus", "minus", "times", "div", "pow", "sqrt", "quantize", "wrap", "
 
 # Box text that creates each object; the buffer readers get a buffer beside them.
 BOX_ARGS = {"play": "check-buffer", "wave": "check-buffer", "index": "check-buffer",
-            "poke": "check-buffer"}
+            "poke": "check-buffer", "buffer": "check-buffer 10"}
 
 BAD_LINE = re.compile(r"^(error|warning)\b|couldn't create|^verbose\(0\)|\bbad arguments\b|"
                       r"segmentation|\babort", re.IGNORECASE)
@@ -45,6 +47,56 @@ def runner_patch(milliseconds):
     ]) + "\n"
 
 
+CLICK_START_MS = 200
+CLICK_EVERY_MS = 100
+
+
+def records(text):
+    """The records of a patch file: split at every unescaped semicolon."""
+    return [r.strip() for r in re.split(r"(?<!\\);\s*\n", text) if r.strip()]
+
+
+def message_boxes(text):
+    """Numbers (as Pd counts boxes) of the top-level message boxes that do not send to
+    receivers, and the number of top-level boxes."""
+    depth, count, found = 0, 0, []
+    for i, r in enumerate(records(text)):
+        if r.startswith("#N canvas"):
+            depth += i > 0
+            continue
+        if r.startswith("#X restore"):
+            depth -= 1
+            if depth == 0:
+                count += 1
+            continue
+        kind = r.split()[1] if r.startswith("#X ") else None
+        if depth or kind is None or kind in ("connect", "coords", "array", "declare"):
+            continue
+        if kind == "msg":
+            fields = r.split(None, 4)
+            if not (len(fields) > 4 and fields[4].startswith("\\;")):
+                found.append(count)
+        count += 1
+    return found, count
+
+
+def clicked_copy(help_patch, scratch):
+    """A copy of the patch that bangs each of its message boxes in turn once audio runs.
+    Returns the copy's path and the logical time its clicks take."""
+    with open(help_patch) as f:
+        text = f.read()
+    boxes, count = message_boxes(text)
+    added, links = [], []
+    for k, box in enumerate(boxes):
+        added += ["#X obj 0 0 loadbang;", f"#X obj 0 0 delay {CLICK_START_MS + CLICK_EVERY_MS * k};"]
+        lb = count + 2 * k
+        links += [f"#X connect {lb} 0 {lb + 1} 0;", f"#X connect {lb + 1} 0 {box} 0;"]
+    path = os.path.join(scratch, "clicked-" + os.path.basename(help_patch))
+    with open(path, "w") as f:
+        f.write(text.rstrip("\n") + "\n" + "\n".join(added + links) + "\n")
+    return path, CLICK_START_MS + CLICK_EVERY_MS * len(boxes)
+
+
 def run_pd(pd, externals, patches, extra=(), timeout=120):
     cmd = [pd, "-nogui", "-noaudio", "-batch", "-stderr", *extra, "-path", externals]
     for patch in patches:
@@ -68,7 +120,7 @@ def problems_in(returncode, output):
     return found
 
 
-def check_help(pd, externals, help_dir, runner):
+def check_help(pd, externals, help_dir, scratch, run_ms):
     failures = 0
     for name in OBJECTS:
         patch = os.path.join(help_dir, f"dp.{name}~-help.pd")
@@ -76,15 +128,21 @@ def check_help(pd, externals, help_dir, runner):
             print(f"FAIL dp.{name}~: no help patch {patch}")
             failures += 1
             continue
-        code, output = run_pd(pd, externals, [patch, runner])
-        found = problems_in(code, output)
-        if found:
-            failures += 1
-            print(f"FAIL dp.{name}~-help.pd:")
-            for line in found:
-                print("    " + line)
-        else:
-            print(f"ok   dp.{name}~-help.pd")
+        clicked, clicks_ms = clicked_copy(patch, scratch)
+        for label, opened, ms in (("opened", patch, run_ms),
+                                  ("every message clicked", clicked, clicks_ms + run_ms)):
+            runner = os.path.join(scratch, f"runner-{ms}.pd")
+            with open(runner, "w") as f:
+                f.write(runner_patch(ms))
+            code, output = run_pd(pd, externals, [opened, runner])
+            found = problems_in(code, output)
+            if found:
+                failures += 1
+                print(f"FAIL dp.{name}~-help.pd, {label}:")
+                for line in found:
+                    print("    " + line)
+            else:
+                print(f"ok   dp.{name}~-help.pd, {label}")
     return failures
 
 
@@ -96,7 +154,7 @@ def check_loading(pd, externals, scratch, runner):
         patch = os.path.join(scratch, f"load-{name}.pd")
         with open(patch, "w") as f:
             f.write(f"#N canvas 0 50 450 300 12;\n#X obj 20 20 {box};\n")
-            if name in BOX_ARGS:
+            if name in BOX_ARGS and name != "buffer":
                 f.write("#X obj 20 60 dp.buffer~ check-buffer 10;\n")
         code, output = run_pd(pd, externals, [patch, runner], extra=["-verbose"])
         # Pd reports every file it tries; the object's own file must be the one that loaded.
@@ -127,7 +185,7 @@ def main():
         with open(runner, "w") as f:
             f.write(runner_patch(args.run_ms))
         failures = check_loading(args.pd, args.externals, scratch, runner)
-        failures += check_help(args.pd, args.externals, args.help_dir, runner)
+        failures += check_help(args.pd, args.externals, args.help_dir, scratch, args.run_ms)
     if failures:
         print(f"{failures} check(s) failed")
         return 1
