@@ -9,6 +9,8 @@
 // is checked against Pd's public accessors on the first inlet made; where it does not match,
 // nothing is wrapped and the numbers are polled once per vector instead (graph.cpp).
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "box.h"
@@ -70,7 +72,10 @@ void wrap_inlet_class(t_inlet* inlet, Box* box, InletProxy* proxy, int k) {
   const bool layout_ok = m->owner == &box->ob && m->dest == &proxy->pd && m->symfrom == &s_signal &&
                          &m->un.floatsignalvalue == obj_findsignalscalar(&box->ob, k);
   t_class* c = *reinterpret_cast<t_class**>(inlet);
-  if (!layout_ok || !c || !c->c_floatmethod || !c->c_listmethod) {
+  // DP_PD_POLL_INLETS=1 in the environment chooses the fallback, so that it can be tested.
+  const char* poll = std::getenv("DP_PD_POLL_INLETS");
+  const bool asked_to_poll = poll && std::strcmp(poll, "1") == 0;
+  if (!layout_ok || !c || !c->c_floatmethod || !c->c_listmethod || asked_to_poll) {
     wrapping = Wrapping::refused;
     post(
         "%s: Pd's inlets are not laid out as expected; numbers on signal inlets are read "
