@@ -1,4 +1,5 @@
-# dp_add_pd_external(NAME dp.plus~ SOURCES plus_binding.cpp [LIBS dp_core_plus ...])
+# dp_add_pd_external(NAME dp.plus~ SOURCES plus_binding.cpp [LIBS dp_core_plus ...]
+#                    [OUTPUT_DIR folder] [NO_INSTALL])
 #
 # A Pd external "<NAME>.pd_linux" in the build's pd/dp/ folder: the object's binding file (the
 # same source as its plug-in for the other host), its core, and the Pd binding of the host
@@ -30,7 +31,10 @@ function(dp_pd_setup_name name out)
 endfunction()
 
 function(dp_add_pd_external)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_INSTALL" "NAME;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIR)
+    set(ARG_OUTPUT_DIR ${DP_PD_DIR})
+  endif()
   string(REGEX REPLACE "[^A-Za-z0-9_]" "_" target_suffix "${ARG_NAME}")
   set(target dp_pd_${target_suffix})
   dp_pd_setup_name("${ARG_NAME}" DP_PD_SETUP)
@@ -44,7 +48,9 @@ function(dp_add_pd_external)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/pd/externals.map)
   dp_object_code_options(${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".pd_linux"
-                        LIBRARY_OUTPUT_DIRECTORY ${DP_PD_DIR})
-  install(TARGETS ${target} LIBRARY DESTINATION ${DP_PD_INSTALL_DIR})
+                        LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  if(NOT ARG_NO_INSTALL)
+    install(TARGETS ${target} LIBRARY DESTINATION ${DP_PD_INSTALL_DIR})
+  endif()
   set_property(GLOBAL APPEND PROPERTY DP_PD_EXTERNALS ${target})
 endfunction()

@@ -91,7 +91,7 @@ Result run_pd_text(const std::string& text, int seconds) {
   Result r;
   r.console = run_command("timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
                               " -nogui -noaudio -batch -stderr -r 44100 -path " +
-                              quoted(DP_PD_EXTERNALS) + " -open " + quoted(file),
+                              quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
                           &r.status);
   return r;
 }
@@ -156,7 +156,7 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   r.console =
       run_command("timeout 120 " + quoted(DP_PD_PROGRAM) + " -nogui -noaudio -batch -stderr -r " +
                       std::to_string(static_cast<int>(sample_rate)) + " -path " +
-                      quoted(DP_PD_EXTERNALS) + " -open " + quoted(file),
+                      quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
                   &r.status);
   if (!patch.recorded.empty()) r.tracks = read_tracks(wav, patch.recorded.size(), frames);
   return r;
