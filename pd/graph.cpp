@@ -45,6 +45,7 @@ void dsp(void* opaque, int inlets, int outlets, float* const* vectors, const int
   float* const* inputs = vectors + skipped;
   float* const* outputs = vectors + inlets;
 
+  // Flags are 1 for connected, 0 for not, as on the other host, however many connections.
   x->private_vectors.clear();
   x->private_vectors.reserve(static_cast<size_t>(object_inlets));
   x->descriptors.assign(static_cast<size_t>(object_inlets + outlets), t_signal{});
@@ -53,11 +54,11 @@ void dsp(void* opaque, int inlets, int outlets, float* const* vectors, const int
   for (int k = 0; k < object_inlets; ++k) {
     float* v = input_vector(x, k, inputs, outputs, outlets, n);
     x->descriptors[static_cast<size_t>(k)] = {n, v, sample_rate};
-    flags.push_back(counts[k + skipped]);
+    flags.push_back(counts[k + skipped] ? 1 : 0);
   }
   for (int j = 0; j < outlets; ++j) {
     x->descriptors[static_cast<size_t>(object_inlets + j)] = {n, outputs[j], sample_rate};
-    flags.push_back(counts[inlets + j]);
+    flags.push_back(counts[inlets + j] ? 1 : 0);
   }
   for (t_signal& d : x->descriptors) sp.push_back(&d);
 

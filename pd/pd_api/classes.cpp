@@ -45,6 +45,12 @@ void box_float(Box* box, t_float f) {
 
 void box_bang(Box* box) { host::message(box->instance, 0, &s_bang, 0, nullptr); }
 
+// Pd would turn a symbol message into a list; the objects get it as the other host sends it.
+void box_symbol(Box* box, t_symbol* s) {
+  const Atom a{true, 0, s};
+  host::message(box->instance, 0, &s_symbol, 1, &a);
+}
+
 void box_list(Box* box, t_symbol*, int argc, t_atom* argv) {
   box_anything(box, &s_list, argc, argv);
 }
@@ -75,6 +81,7 @@ bool make_class(const ClassSpec& spec) {
   // inlet reach the object, and the main inlet's scalar stays 0.
   class_addfloat(box_class, reinterpret_cast<t_method>(box_float));
   class_addbang(box_class, reinterpret_cast<t_method>(box_bang));
+  class_addsymbol(box_class, reinterpret_cast<t_method>(box_symbol));
   class_addlist(box_class, reinterpret_cast<t_method>(box_list));
   class_addanything(box_class, reinterpret_cast<t_method>(box_anything));
   return true;

@@ -111,6 +111,10 @@ void proxy_anything(InletProxy* p, t_symbol* s, int argc, t_atom* argv) {
   to_bridge(argc, argv, atoms.data());
   host::message(p->owner->instance, p->index, s, argc, atoms.data());
 }
+void proxy_symbol(InletProxy* p, t_symbol* s) {
+  const Atom a{true, 0, s};
+  host::message(p->owner->instance, p->index, &s_symbol, 1, &a);
+}
 void proxy_list(InletProxy* p, t_symbol*, int argc, t_atom* argv) {
   proxy_anything(p, &s_list, argc, argv);
 }
@@ -123,6 +127,7 @@ InletProxy* new_proxy(Box* box, int index) {
                     A_NULL);
     class_addfloat(proxy_class, reinterpret_cast<t_method>(proxy_float));
     class_addbang(proxy_class, reinterpret_cast<t_method>(proxy_bang));
+    class_addsymbol(proxy_class, reinterpret_cast<t_method>(proxy_symbol));
     class_addlist(proxy_class, reinterpret_cast<t_method>(proxy_list));
     class_addanything(proxy_class, reinterpret_cast<t_method>(proxy_anything));
   }

@@ -44,8 +44,12 @@ std::string pd_text(const std::string& text) {
   if (t.rfind("buffer~", 0) == 0) t = "dp." + t;
   std::string escaped;
   for (char c : t) {
-    if (c == ';' || c == ',' || c == '$') escaped += '\\';
-    escaped += c;
+    if (c == ';' || c == ',')
+      escaped += std::string(" \\") + c + " ";  // a separator of its own
+    else if (c == '$')
+      escaped += "\\$";
+    else
+      escaped += c;
   }
   return escaped;
 }
@@ -85,18 +89,54 @@ std::string scratch_folder() {
   return folder.path;
 }
 
-Result run_pd_text(const std::string& text, int seconds) {
+Result run_pd_text(const std::string& text, int seconds, const std::string& environment) {
   const std::string file = next_file("patch", ".pd");
-  std::ofstream(file) << text;
+  std::string patch = text;
+  const std::string canvas = "pd-" + fs::path(file).filename().string();
+  for (size_t at; (at = patch.find("@CANVAS@")) != std::string::npos;) patch.replace(at, 8, canvas);
+  std::ofstream(file) << patch;
   Result r;
-  r.console = run_command("timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
-                              " -nogui -noaudio -batch -stderr -r 44100 -path " +
-                              quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
-                          &r.status);
+  r.console =
+      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
+                      " -nogui -noaudio -batch -stderr -r 44100 -path " + quoted(DP_PD_EXTERNALS) +
+                      " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
+                  &r.status);
   return r;
 }
 
-Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extra_ms) {
+std::string message_patch(const std::string& box, const std::vector<Message>& messages, double ms,
+                          const std::string& more) {
+  std::ostringstream pd;
+  pd << "#N canvas 0 0 800 600 10;\n#X obj 10 10 " << pd_text(box) << ";\n";
+  for (const Message& m : messages) pd << "#X msg 10 40 " << pd_text(m.text) << ";\n";
+  const size_t count = messages.size();
+  // After the messages: the one that starts it all, a trigger for the messages in order, the
+  // wait and the quit; then `more`.
+  pd << "#X obj 200 10 loadbang;\n#X obj 200 40 t b";
+  for (size_t i = 0; i < count; ++i) pd << " b";
+  pd << ";\n#X obj 200 70 delay " << ms << ";\n#X msg 200 100 \\; pd quit;\n" << more;
+  const size_t loadbang = count + 1, trigger = count + 2, wait = count + 3, quit = count + 4;
+  pd << "#X connect " << loadbang << " 0 " << trigger << " 0;\n";
+  // A trigger sends right to left: its rightmost outlet goes first.
+  pd << "#X connect " << trigger << " 0 " << wait << " 0;\n";
+  for (size_t i = 0; i < count; ++i) {
+    pd << "#X connect " << trigger << " " << (count - i) << " " << (1 + i) << " 0;\n";
+    pd << "#X connect " << (1 + i) << " 0 0 " << messages[i].inlet << ";\n";
+  }
+  pd << "#X connect " << wait << " 0 " << quit << " 0;\n";
+  return pd.str();
+}
+
+std::vector<std::string> lines_with(const std::string& text, const std::string& part) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extra_ms,
+                 const std::string& environment) {
   const std::string wav = next_file("pd", ".wav");
   std::ostringstream pd;
   pd << "#N canvas 0 0 800 600 10;\n";
@@ -153,11 +193,11 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   const std::string file = next_file("patch", ".pd");
   std::ofstream(file) << pd.str();
   Result r;
-  r.console =
-      run_command("timeout 120 " + quoted(DP_PD_PROGRAM) + " -nogui -noaudio -batch -stderr -r " +
-                      std::to_string(static_cast<int>(sample_rate)) + " -path " +
-                      quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
-                  &r.status);
+  r.console = run_command(
+      environment + "timeout 120 " + quoted(DP_PD_PROGRAM) + " -nogui -noaudio -batch -stderr -r " +
+          std::to_string(static_cast<int>(sample_rate)) + " -path " + quoted(DP_PD_EXTERNALS) +
+          " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
+      &r.status);
   if (!patch.recorded.empty()) r.tracks = read_tracks(wav, patch.recorded.size(), frames);
   return r;
 }

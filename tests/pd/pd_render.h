@@ -60,11 +60,27 @@ struct Result {
 
 // Runs for `frames` frames plus the time a table write and quitting take (a few ms).
 // extra_ms: more logical time to wait before writing the tables (for messages sent later).
-Result run_in_pd(const Patch& patch, int frames, double sample_rate = 44100, double extra_ms = 0);
+Result run_in_pd(const Patch& patch, int frames, double sample_rate = 44100, double extra_ms = 0,
+                 const std::string& environment = "");
 Result run_in_dphost(const Patch& patch, int frames, double sample_rate = 44100);
 
 // Runs a Pd patch file's text as it is, in batch mode, for at most `seconds` of wall time.
-Result run_pd_text(const std::string& text, int seconds = 60);
+// "@CANVAS@" in the text is the receive name of the patch's own canvas ("pd-<file>.pd").
+// environment: "NAME=VALUE " words put before the command.
+Result run_pd_text(const std::string& text, int seconds = 60, const std::string& environment = "");
+
+// A patch of one box (box 0) that gets each message at its inlet when the patch loads, in
+// order, then after `ms` of logical time quits. `more` is Pd text added after those boxes
+// (box numbers continue from 1 + messages.size()) and may connect to box 0.
+struct Message {
+  std::string text;  // as typed into a message box; commas and semicolons are escaped here
+  int inlet;
+};
+std::string message_patch(const std::string& box, const std::vector<Message>& messages,
+                          double ms = 10, const std::string& more = "");
+
+// The lines of text that contain `part`, in order.
+std::vector<std::string> lines_with(const std::string& text, const std::string& part);
 
 // Bits of the two float32 samples differ: the first frame and track where, or -1 for none.
 struct Difference {
