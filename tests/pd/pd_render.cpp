@@ -226,7 +226,8 @@ Result run_in_dphost(const Patch& patch, int frames, double sample_rate) {
   const std::string csv = next_file("host", ".csv");
   std::string command = quoted(DP_DPHOST_PROGRAM) + " render " + quoted(file) + " --sr " +
                         std::to_string(static_cast<int>(sample_rate)) + " --duration " +
-                        std::to_string(frames) + " --csv " + quoted(csv);
+                        std::to_string(frames);
+  if (!patch.recorded.empty()) command += " --csv " + quoted(csv);
   for (const auto& p : patch.recorded)
     command += " --record obj-" + std::to_string(p.box) + ":" + std::to_string(p.outlet);
   for (const auto& s : patch.sends)
