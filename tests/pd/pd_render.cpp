@@ -183,9 +183,16 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   connects.push_back(std::to_string(go) + " 0 " + std::to_string(order) + " 0");
   connects.push_back(std::to_string(order) + " 1 " + std::to_string(begin) + " 0");
   connects.push_back(std::to_string(order) + " 0 " + std::to_string(wait) + " 0");
-  const int after = add("obj 500 220 t b b");
+  const int after = add("obj 500 220 t b b b");
   connects.push_back(std::to_string(wait) + " 0 " + std::to_string(after) + " 0");
-  connects.push_back(std::to_string(after) + " 1 " + std::to_string(write) + " 0");
+  if (!patch.pd_at_end.empty()) {
+    std::string text = "msg 500 250";
+    for (const std::string& m : patch.pd_at_end) text += " \\; " + m;
+    const int at_end = add(text);
+    connects.push_back(std::to_string(after) + " 2 " + std::to_string(at_end) + " 0");
+  }
+  if (!patch.recorded.empty())
+    connects.push_back(std::to_string(after) + " 1 " + std::to_string(write) + " 0");
   connects.push_back(std::to_string(write) + " 0 " + std::to_string(filer) + " 0");
   connects.push_back(std::to_string(after) + " 0 " + std::to_string(quit) + " 0");
   for (const std::string& c : connects) pd << "#X connect " << c << ";\n";
@@ -202,7 +209,8 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   return r;
 }
 
-Result run_in_dphost(const Patch& patch, int frames, double sample_rate) {
+Result run_in_dphost(const Patch& patch, int frames, double sample_rate,
+                     const std::vector<std::string>& options) {
   std::ostringstream json;
   json << "{\"patcher\": {\"boxes\": [";
   for (size_t i = 0; i < patch.boxes.size(); ++i) {
@@ -228,6 +236,7 @@ Result run_in_dphost(const Patch& patch, int frames, double sample_rate) {
                         std::to_string(static_cast<int>(sample_rate)) + " --duration " +
                         std::to_string(frames);
   if (!patch.recorded.empty()) command += " --csv " + quoted(csv);
+  for (const std::string& o : options) command += " " + o;
   for (const auto& p : patch.recorded)
     command += " --record obj-" + std::to_string(p.box) + ":" + std::to_string(p.outlet);
   for (const auto& s : patch.sends)

@@ -38,6 +38,9 @@ struct Patch {
   // "#X connect" lines; for what only the Pd side of a test does.
   std::vector<std::string> pd_extra_boxes;
   std::vector<std::string> pd_extra_lines;
+  // Messages to named receivers (as after a ";" in a message box) that Pd sends after the
+  // render, before it writes the recording: "tbl write /tmp/x.wav".
+  std::vector<std::string> pd_at_end;
 
   int box(const std::string& text) {
     boxes.push_back(text);
@@ -62,7 +65,8 @@ struct Result {
 // extra_ms: more logical time to wait before writing the tables (for messages sent later).
 Result run_in_pd(const Patch& patch, int frames, double sample_rate = 44100, double extra_ms = 0,
                  const std::string& environment = "");
-Result run_in_dphost(const Patch& patch, int frames, double sample_rate = 44100);
+Result run_in_dphost(const Patch& patch, int frames, double sample_rate = 44100,
+                     const std::vector<std::string>& options = {});
 
 // Runs a Pd patch file's text as it is, in batch mode, for at most `seconds` of wall time.
 // "@CANVAS@" in the text is the receive name of the patch's own canvas ("pd-<file>.pd").
