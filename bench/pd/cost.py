@@ -18,6 +18,7 @@ import statistics
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the checkout free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pdrun import Patch, check_console, find_pd, pd_version, run_pd  # noqa: E402
 
@@ -172,7 +173,13 @@ def main():
             base = statistics.median(runs["base"])
             dp = (statistics.median(runs["dp"]) - base) / per_sample
             peer = (statistics.median(runs["peer"]) - base) / per_sample if "peer" in runs else None
-            rows.append((name, dp, peer))
+            # The ratio within each round, to show how far the rounds agree.
+            spread = None
+            if peer is not None:
+                ratios = [(d - b) / (q - b) for b, d, q in zip(runs["base"], runs["dp"], runs["peer"])
+                          if q - b > 0]
+                spread = (min(ratios), max(ratios)) if ratios else None
+            rows.append((name, dp, peer, spread))
             print(f"dp.{name}~: {dp:.2f} ns" + (f", peer {peer:.2f} ns" if peer else ""),
                   file=sys.stderr)
 
@@ -185,14 +192,16 @@ def main():
            "The dp objects get the same plain float32 inputs as their peers (unconnected "
            "hi-res inlets read zeros) and compute in double; ratio = dp / peer.",
            "", f"Machine: {machine()}; {pd_version(pd)}.", "",
-           "| object | peer | dp ns | peer ns | ratio |", "|---|---|---:|---:|---:|"]
-    for name, dp, peer in rows:
+           "| object | peer | dp ns | peer ns | ratio | ratio in single rounds |",
+           "|---|---|---:|---:|---:|---:|"]
+    for name, dp, peer, spread in rows:
         why = OBJECTS[name][2]
         if peer is None:
-            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | | |")
+            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | | | |")
         else:
             ratio = f"{dp / peer:.1f}" if peer > 0.005 else "—"
-            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | {peer:.2f} | {ratio} |")
+            rounds = f"{spread[0]:.1f} – {spread[1]:.1f}" if spread else ""
+            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | {peer:.2f} | {ratio} | {rounds} |")
     text = "\n".join(out) + "\n"
     with open(args.out, "w") as f:
         f.write(text)

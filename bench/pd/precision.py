@@ -23,6 +23,7 @@ import platform
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the checkout free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pdrun import Patch, check_console, find_pd, pd_version, read_wav, run_pd, write_wav  # noqa
 
