@@ -176,8 +176,8 @@ def main():
             # The ratio within each round, to show how far the rounds agree.
             spread = None
             if peer is not None:
-                ratios = [(d - b) / (q - b) for b, d, q in zip(runs["base"], runs["dp"], runs["peer"])
-                          if q - b > 0]
+                rounds = zip(runs["base"], runs["dp"], runs["peer"])
+                ratios = [(d - b) / (q - b) for b, d, q in rounds if q - b > 0]
                 spread = (min(ratios), max(ratios)) if ratios else None
             rows.append((name, dp, peer, spread))
             print(f"dp.{name}~: {dp:.2f} ns" + (f", peer {peer:.2f} ns" if peer else ""),

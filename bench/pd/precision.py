@@ -266,11 +266,13 @@ def page(pd, results, minutes):
                 "double step's rounding, `phasor~`'s that of a float32 one.", ""]
     if "index" in results:
         r = results["index"]
-        out += ["## `dp.count~` → `dp.index~` and cyclone's `count~` → `index~` across 2^24", "",
+        out += ["## `dp.count~` → `dp.index~` and cyclone's `count~` → `index~` "
+                "across 2^24", "",
                 f"Both count from {r['first']} (2^24 − {2**24 - r['first']}) for one second and",
                 "read a buffer whose every frame holds its own number (an exact float32 offset",
                 "from it), so each output names the frame read. Samples past 2^24:", "",
-                "| chain | samples | right frame | distinct frames | worst miss | first frames read |",
+                "| chain | samples | right frame | distinct frames | worst miss "
+                "| first frames read |",
                 "|---|---:|---:|---:|---:|---|"]
         for label, chain in (("dp", "dp.count~ → dp.index~"), ("cyclone", "count~ → index~")):
             c = r[label]

@@ -6,8 +6,8 @@ that turns audio on, lets the patch run for a while of logical time and quits; t
 it in which every message box is clicked in turn while audio runs (all but the ones that
 switch audio), so that every message a help patch offers is one its object takes. The check
 fails on any console error, on an object that cannot be created, on a Pd that crashes or
-hangs, and on a help patch that is missing. Every object must also be loaded from the externals folder
-given, by its own name, in a patch of its own.
+hangs, and on a help patch that is missing. Every object must also be loaded by its own name
+from the externals folder given, each in a patch of its own.
 """
 import argparse
 import os
@@ -88,7 +88,8 @@ def clicked_copy(help_patch, scratch):
     boxes, count = message_boxes(text)
     added, links = [], []
     for k, box in enumerate(boxes):
-        added += ["#X obj 0 0 loadbang;", f"#X obj 0 0 delay {CLICK_START_MS + CLICK_EVERY_MS * k};"]
+        at_ms = CLICK_START_MS + CLICK_EVERY_MS * k
+        added += ["#X obj 0 0 loadbang;", f"#X obj 0 0 delay {at_ms};"]
         lb = count + 2 * k
         links += [f"#X connect {lb} 0 {lb + 1} 0;", f"#X connect {lb + 1} 0 {box} 0;"]
     path = os.path.join(scratch, "clicked-" + os.path.basename(help_patch))
