@@ -1,6 +1,10 @@
 // Every external loads by name from the package folder and makes its box without a word.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "pd_render.h"
 
 namespace dp::pdtest {
@@ -21,6 +25,42 @@ TEST(PdLoad, EveryObjectLoadsByName) {
   const Result r = run_pd_text(text);
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.console.find("error"), std::string::npos) << r.console;
+  EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console;
+}
+
+// The install target makes one package folder, dp/, with every external and help patch; a
+// patch beside it names it with [declare -path dp] and finds the objects and their help.
+TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
+  namespace fs = std::filesystem;
+  const std::string prefix = scratch_folder() + "/prefix";
+  const std::string command = std::string("'") + DP_CMAKE_COMMAND + "' --install '" + DP_BUILD_DIR +
+                              "' --prefix '" + prefix + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const fs::path package = fs::path(prefix) / DP_PD_INSTALL_DIR;
+  ASSERT_EQ(package.filename(), "dp");
+  int externals = 0, help = 0;
+  for (const auto& entry : fs::directory_iterator(package)) {
+    const std::string name = entry.path().filename().string();
+    externals += entry.path().extension() == ".pd_linux";
+    help += name.size() > 8 && name.substr(name.size() - 8) == "-help.pd";
+    EXPECT_NE(name, "probe~.pd_linux");  // the tests' own external stays out
+  }
+  EXPECT_EQ(externals, 19);
+  EXPECT_EQ(help, 18);
+
+  const fs::path patch = package.parent_path() / "uses-dp.pd";
+  std::ofstream(patch) << "#N canvas 0 0 400 300 10;\n#X declare -path dp;\n"
+                          "#X obj 10 10 dp.phasor~ 1;\n#X obj 10 40 dp.buffer~ x 1;\n"
+                          "#X obj 100 10 loadbang;\n#X msg 100 40 \\; pd quit;\n"
+                          "#X connect 2 0 3 0;\n";
+  Result r;
+  const std::string run = std::string("timeout 60 '") + DP_PD_PROGRAM_PATH +
+                          "' -nogui -noaudio -batch -stderr -open '" + patch.string() + "' 2>&1";
+  FILE* pipe = popen(run.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) r.console.append(chunk, n);
+  EXPECT_EQ(pclose(pipe), 0) << r.console;
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console;
 }
 
