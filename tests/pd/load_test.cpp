@@ -53,14 +53,9 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
                           "#X obj 10 10 dp.phasor~ 1;\n#X obj 10 40 dp.buffer~ x 1;\n"
                           "#X obj 100 10 loadbang;\n#X msg 100 40 \\; pd quit;\n"
                           "#X connect 2 0 3 0;\n";
-  Result r;
-  const std::string run = std::string("timeout 60 '") + DP_PD_PROGRAM_PATH +
-                          "' -nogui -noaudio -batch -stderr -open '" + patch.string() + "' 2>&1";
-  FILE* pipe = popen(run.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) r.console.append(chunk, n);
-  EXPECT_EQ(pclose(pipe), 0) << r.console;
+  // No -path: only the declare finds the package.
+  const Result r = run_pd_file(patch.string(), "");
+  EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console;
 }
 

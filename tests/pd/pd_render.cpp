@@ -89,19 +89,26 @@ std::string scratch_folder() {
   return folder.path;
 }
 
+Result run_pd_file(const std::string& file, const std::string& options, int seconds,
+                   const std::string& environment) {
+  Result r;
+  r.console =
+      run_command(std::string(DP_PD_ENVIRONMENT) + environment + "timeout " +
+                      std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
+                      " -nogui -noaudio -batch -stderr " + options + " -open " + quoted(file),
+                  &r.status);
+  return r;
+}
+
 Result run_pd_text(const std::string& text, int seconds, const std::string& environment) {
   const std::string file = next_file("patch", ".pd");
   std::string patch = text;
   const std::string canvas = "pd-" + fs::path(file).filename().string();
   for (size_t at; (at = patch.find("@CANVAS@")) != std::string::npos;) patch.replace(at, 8, canvas);
   std::ofstream(file) << patch;
-  Result r;
-  r.console =
-      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
-                      " -nogui -noaudio -batch -stderr -r 44100 -path " + quoted(DP_PD_EXTERNALS) +
-                      " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
-                  &r.status);
-  return r;
+  return run_pd_file(
+      file, "-r 44100 -path " + quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES),
+      seconds, environment);
 }
 
 std::string message_patch(const std::string& box, const std::vector<Message>& messages, double ms,
@@ -199,12 +206,10 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
 
   const std::string file = next_file("patch", ".pd");
   std::ofstream(file) << pd.str();
-  Result r;
-  r.console = run_command(
-      environment + "timeout 120 " + quoted(DP_PD_PROGRAM) + " -nogui -noaudio -batch -stderr -r " +
-          std::to_string(static_cast<int>(sample_rate)) + " -path " + quoted(DP_PD_EXTERNALS) +
-          " -path " + quoted(DP_PD_FIXTURES) + " -open " + quoted(file),
-      &r.status);
+  Result r = run_pd_file(file,
+                         "-r " + std::to_string(static_cast<int>(sample_rate)) + " -path " +
+                             quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES),
+                         120, environment);
   if (!patch.recorded.empty()) r.tracks = read_tracks(wav, patch.recorded.size(), frames);
   return r;
 }

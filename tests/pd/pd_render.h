@@ -68,6 +68,10 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate = 44100, dou
 Result run_in_dphost(const Patch& patch, int frames, double sample_rate = 44100,
                      const std::vector<std::string>& options = {});
 
+// Runs a patch file in Pd in batch mode with more command-line options, for at most `seconds`.
+Result run_pd_file(const std::string& file, const std::string& options, int seconds = 60,
+                   const std::string& environment = "");
+
 // Runs a Pd patch file's text as it is, in batch mode, for at most `seconds` of wall time.
 // "@CANVAS@" in the text is the receive name of the patch's own canvas ("pd-<file>.pd").
 // environment: "NAME=VALUE " words put before the command.
