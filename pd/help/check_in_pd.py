@@ -18,6 +18,7 @@ import tempfile
 
 OBJECTS = ["plus", "minus", "times", "div", "pow", "sqrt", "quantize", "wrap", "phasor", "line",
            "count", "rampsmooth", "biquad", "filtercoeff", "play", "wave", "index", "poke"]
+CLASS_NAME = re.compile(r"^#X obj -?\d+ -?\d+ (dp\.\w+~)")
 
 # Box text that creates each object; the buffer readers get a buffer beside them.
 BOX_ARGS = {"play": "check-buffer", "wave": "check-buffer", "index": "check-buffer",
@@ -121,13 +122,24 @@ def problems_in(returncode, output):
     return found
 
 
-def check_help(pd, externals, help_dir, scratch, run_ms):
+def dp_classes(patch):
+    with open(patch) as f:
+        return {m.group(1) for m in map(CLASS_NAME.match, records(f.read())) if m}
+
+
+def check_help(pd, externals, help_dir, scratch, run_ms, built):
     failures = 0
     for name in OBJECTS:
+        if f"dp.{name}~" not in built:
+            continue
         patch = os.path.join(help_dir, f"dp.{name}~-help.pd")
         if not os.path.isfile(patch):
             print(f"FAIL dp.{name}~: no help patch {patch}")
             failures += 1
+            continue
+        missing = dp_classes(patch) - built
+        if missing:
+            print(f"skip dp.{name}~-help.pd: uses {', '.join(sorted(missing))}, not built")
             continue
         clicked, clicks_ms = clicked_copy(patch, scratch)
         for label, opened, ms in (("opened", patch, run_ms),
@@ -147,10 +159,12 @@ def check_help(pd, externals, help_dir, scratch, run_ms):
     return failures
 
 
-def check_loading(pd, externals, scratch, runner):
+def check_loading(pd, externals, scratch, runner, built):
     """Each object alone in a patch, loaded from the externals folder by its name."""
     failures = 0
     for name in OBJECTS + ["buffer"]:
+        if f"dp.{name}~" not in built:
+            continue
         box = f"dp.{name}~ {BOX_ARGS.get(name, '')}".strip()
         patch = os.path.join(scratch, f"load-{name}.pd")
         with open(patch, "w") as f:
@@ -179,14 +193,18 @@ def main():
     parser.add_argument("--externals", required=True, help="folder holding dp.<name>~.pd_linux")
     parser.add_argument("--help-dir", default=os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--run-ms", type=int, default=3000, help="logical time each patch runs")
+    parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
     args = parser.parse_args()
+    everything = {f"dp.{name}~" for name in OBJECTS + ["buffer"]}
+    built = set(args.objects.split(",")) & everything if args.objects else everything
 
     with tempfile.TemporaryDirectory() as scratch:
         runner = os.path.join(scratch, "runner.pd")
         with open(runner, "w") as f:
             f.write(runner_patch(args.run_ms))
-        failures = check_loading(args.pd, args.externals, scratch, runner)
-        failures += check_help(args.pd, args.externals, args.help_dir, scratch, args.run_ms)
+        failures = check_loading(args.pd, args.externals, scratch, runner, built)
+        failures += check_help(args.pd, args.externals, args.help_dir, scratch, args.run_ms,
+                               built)
     if failures:
         print(f"{failures} check(s) failed")
         return 1
