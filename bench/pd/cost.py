@@ -20,7 +20,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the checkout free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pdrun import Patch, check_console, find_pd, pd_version, run_pd  # noqa: E402
+from pdrun import (Patch, check_console, check_externals, find_pd, pd_version,  # noqa: E402
+                   run_pd)
 
 RATE = 48000
 BLOCK = 64
@@ -159,6 +160,7 @@ def main():
     unknown = [n for n in names if n not in OBJECTS]
     if unknown:
         sys.exit(f"unknown objects: {', '.join(unknown)}; known: {', '.join(OBJECTS)}")
+    check_externals(args.externals, ["dp.buffer~"] + [f"dp.{n}~" for n in names])
 
     per_sample = args.seconds * RATE * args.instances / 1e9  # seconds of CPU per ns/sample
     rows = []

@@ -50,6 +50,14 @@ def find_pd(pd):
     return path
 
 
+def check_externals(folder, names):
+    """Stops with one line when the folder lacks an external the script needs."""
+    missing = [n for n in names if not os.path.isfile(os.path.join(folder, n + ".pd_linux"))]
+    if missing:
+        sys.exit(f"{folder}: no {', '.join(missing)} (build the Pd externals first, "
+                 "e.g. ninja -C build; they land in build/pd/dp)")
+
+
 def pd_version(pd):
     out = subprocess.run([pd, "-version"], capture_output=True, text=True)
     return (out.stdout + out.stderr).split("(")[0].strip()

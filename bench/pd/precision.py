@@ -25,7 +25,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the checkout free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pdrun import Patch, check_console, find_pd, pd_version, read_wav, run_pd, write_wav  # noqa
+from pdrun import (Patch, check_console, check_externals, find_pd, pd_version,  # noqa: E402
+                   read_wav, run_pd, write_wav)
 
 RATE = 48000
 BLOCK = 64
@@ -313,6 +314,8 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "docs", "pd-precision.md"))
     args = parser.parse_args()
     pd = find_pd(args.pd)
+    check_externals(args.externals, ["dp.phasor~", "dp.count~", "dp.index~", "dp.buffer~",
+                                     "dp.filtercoeff~", "dp.biquad~"])
     wanted = args.only.split(",")
     results = {}
     with tempfile.TemporaryDirectory() as scratch:
