@@ -93,7 +93,7 @@ Result run_pd_file(const std::string& file, const std::string& options, int seco
                    const std::string& environment) {
   Result r;
   r.console =
-      run_command(std::string(DP_PD_ENVIRONMENT) + environment + "timeout " +
+      run_command(environment + "timeout " +
                       std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
                       " -nogui -noaudio -batch -stderr " + options + " -open " + quoted(file),
                   &r.status);
