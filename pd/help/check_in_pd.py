@@ -174,6 +174,9 @@ def check_loading(pd, externals, scratch, runner, built):
         code, output = run_pd(pd, externals, [patch, runner], extra=["-verbose"])
         # Pd reports every file it tries; the object's own file must be the one that loaded.
         loaded = re.search(r"tried (\S*/dp\.%s~\.\w+) and succeeded" % name, output)
+        if loaded and os.path.realpath(os.path.dirname(loaded.group(1))) != \
+                os.path.realpath(externals):
+            loaded = None
         found = problems_in(code, output)
         if not loaded:
             found.append(f"dp.{name}~ was not loaded from {externals}")
