@@ -33,8 +33,9 @@ BLOCK = 64
 
 
 def start_and_quit(p, total_ms):
-    """loadbang: the bangs wired to the returned trigger's left outlet, then audio on; total_ms
-    of logical time later, audio off and quit. Returns (start trigger, box to bang at start)."""
+    """At load, a trigger: what is wired to its right outlet happens first (before audio runs),
+    then its left outlet turns audio on; total_ms of logical time later audio stops and Pd
+    quits. Returns the trigger."""
     lb = p.obj("loadbang")
     start = p.obj("t b b")
     p.wire(lb, 0, start, 0)
