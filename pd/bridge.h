@@ -34,11 +34,11 @@ void* symbol(const char* text);
 const char* symbol_name(const void* symbol);
 
 // classes (classes.cpp): the one Pd class of an external, made once its main has registered
-// everything. number_inlet_takes_all: the class's main inlet takes every message (not a
-// signal class).
+// everything.
 struct ClassSpec {
   const char* name;
-  bool signal;  // a main signal inlet and a "dsp" method
+  bool signal;     // a main signal inlet and a "dsp" method
+  bool clickable;  // the object has a "dblclick" handler: a click on the box in run mode calls it
 };
 bool make_class(const ClassSpec& spec);
 
@@ -113,6 +113,8 @@ void* create(void* box, void* canvas, int argc, const Atom* argv);
 void destroy(void* instance);
 // A message at an inlet: selector "float" with one number, "bang", "list", or any other.
 void message(void* instance, int inlet, void* selector, int argc, const Atom* argv);
+// A click on the box in run mode: the object's "dblclick" handler.
+void click(void* instance);
 // The dsp call: vectors of Pd's signal inlets then signal outlets, their connection counts.
 void dsp(void* instance, int inlets, int outlets, float* const* vectors, const int16_t* counts,
          int n, float sample_rate);

@@ -175,6 +175,15 @@ void message(void* opaque, int inlet, void* selector, int argc, const Atom* argv
   send(instance, inlet, sel, atoms);
 }
 
+void click(void* opaque) {
+  auto* instance = static_cast<Instance*>(opaque);
+  if (!instance || instance->released || !instance->record) return;
+  const t_class::Handler* h = instance->cls->find(gensym("dblclick"));
+  if (!h) return;
+  CurrentScope scope(instance);
+  reinterpret_cast<void (*)(void*)>(h->function)(instance->record);
+}
+
 }  // namespace host
 }  // namespace dppd
 

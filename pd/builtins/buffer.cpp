@@ -388,5 +388,6 @@ DP_PLUGIN_MAIN {
   addmess(reinterpret_cast<method>(buffer_toarray), "toarray", A_SYM, A_DEFFLOAT, 0);
   addmess(reinterpret_cast<method>(buffer_fromarray), "fromarray", A_SYM, A_DEFFLOAT, 0);
   addmess(reinterpret_cast<method>(buffer_info), "info", 0);
+  addmess(reinterpret_cast<method>(buffer_info), "dblclick", A_CANT, 0);
   return 0;
 }

@@ -51,6 +51,11 @@ void box_symbol(Box* box, t_symbol* s) {
   host::message(box->instance, 0, &s_symbol, 1, &a);
 }
 
+// Pd's click in run mode (also a "click" message): the other host's double-click.
+void box_click(Box* box, t_floatarg, t_floatarg, t_floatarg, t_floatarg, t_floatarg) {
+  host::click(box->instance);
+}
+
 void box_list(Box* box, t_symbol*, int argc, t_atom* argv) {
   box_anything(box, &s_list, argc, argv);
 }
@@ -77,6 +82,9 @@ bool make_class(const ClassSpec& spec) {
     CLASS_MAINSIGNALIN(box_class, Box, main_scalar);
     class_addmethod(box_class, reinterpret_cast<t_method>(dsp_call), gensym("dsp"), A_CANT, A_NULL);
   }
+  if (spec.clickable)
+    class_addmethod(box_class, reinterpret_cast<t_method>(box_click), gensym("click"), A_FLOAT,
+                    A_FLOAT, A_FLOAT, A_FLOAT, A_FLOAT, A_NULL);
   // After CLASS_MAINSIGNALIN, which installs a float method of its own: numbers at the main
   // inlet reach the object, and the main inlet's scalar stays 0.
   class_addfloat(box_class, reinterpret_cast<t_method>(box_float));

@@ -110,5 +110,21 @@ TEST(PdBuffers, ChannelsToAndFromPdArrays) {
   }
 }
 
+// A click on a buffer object in run mode is the other host's double-click: the buffer it names
+// prints its summary; so does a click on the dp.buffer~ itself. (A "click" message stands in.)
+TEST(PdBuffers, ClickShowsTheBuffer) {
+  const std::string more =
+      "#X obj 300 10 dp.buffer~ shown 10 2;\n"
+      "#X msg 300 40 click 0 0 0 0 0;\n"
+      "#X connect 7 0 6 0;\n#X connect 2 0 7 0;\n";
+  const Result r =
+      run_pd_text(message_patch("dp.index~ shown", {{"click 0 0 0 0 0", 0}}, 10, more));
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(
+      lines_with(r.console, "dp.buffer~ shown: 441 frames, 2 channels, 44100 Hz, 10.00 ms").size(),
+      2u)
+      << r.console;
+}
+
 }  // namespace
 }  // namespace dp::pdtest
