@@ -32,6 +32,11 @@ TABLE_MS = 1000  # the buffer and the array the readers and the writer share
 # "start: MESSAGE" for a message sent at start to both (to the inlet given).
 OBJECTS = {
     "plus": ("dp.plus~", "+~", "Pd's `+~`", [("osc~ 440", 0, 0), ("osc~ 330", 2, 1)]),
+    # As in a chain of pairs: Pd fills every signal inlet without a connection every block,
+    # which the row above pays for its two hi-res inlets.
+    "plus-pairs": ("dp.plus~", "+~", "Pd's `+~`; dp.plus~ with its hi-res inlets fed too",
+                   [("osc~ 440", 0, 0), ("sig~ 0", 1, None), ("osc~ 330", 2, 1),
+                    ("sig~ 0", 3, None)]),
     "minus": ("dp.minus~", "-~", "Pd's `-~`", [("osc~ 440", 0, 0), ("osc~ 330", 2, 1)]),
     "times": ("dp.times~", "*~", "Pd's `*~`", [("osc~ 440", 0, 0), ("osc~ 330", 2, 1)]),
     "div": ("dp.div~", "/~", "Pd's `/~`", [("osc~ 440", 0, 0), ("+~ 2", 2, 1)]),
@@ -58,6 +63,10 @@ OBJECTS = {
     "poke": ("dp.poke~ cost-buffer", "cyclone/poke~ cost-array", "cyclone's `poke~`",
              [("noise~", 0, 0), ("frames", 1, 1)]),
 }
+
+
+def class_of(name):
+    return OBJECTS[name][0].split()[0]
 
 
 def source_boxes(p, source):
@@ -148,7 +157,8 @@ def main():
     parser.add_argument("--pd", default="pd")
     parser.add_argument("--externals", required=True, help="folder holding dp.<name>~.pd_linux")
     parser.add_argument("--objects", default=",".join(OBJECTS),
-                        help="comma-separated names without dp. and ~ (default: all)")
+                        help="comma-separated keys of the OBJECTS table: plus, plus-pairs, "
+                        "biquad ... (default: all)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=10)
     parser.add_argument("--instances", type=int, default=1000)
@@ -160,7 +170,7 @@ def main():
     unknown = [n for n in names if n not in OBJECTS]
     if unknown:
         sys.exit(f"unknown objects: {', '.join(unknown)}; known: {', '.join(OBJECTS)}")
-    check_externals(args.externals, ["dp.buffer~"] + [f"dp.{n}~" for n in names])
+    check_externals(args.externals, ["dp.buffer~"] + [class_of(n) for n in names])
 
     per_sample = args.seconds * RATE * args.instances / 1e9  # seconds of CPU per ns/sample
     rows = []
@@ -182,7 +192,7 @@ def main():
                 ratios = [(d - b) / (q - b) for b, d, q in rounds if q - b > 0]
                 spread = (min(ratios), max(ratios)) if ratios else None
             rows.append((name, dp, peer, spread))
-            print(f"dp.{name}~: {dp:.2f} ns" + (f", peer {peer:.2f} ns" if peer else ""),
+            print(f"{name}: {dp:.2f} ns" + (f", peer {peer:.2f} ns" if peer else ""),
                   file=sys.stderr)
 
     out = ["<!-- Written by bench/pd/cost.py; run it again rather than editing. -->",
@@ -199,11 +209,11 @@ def main():
     for name, dp, peer, spread in rows:
         why = OBJECTS[name][2]
         if peer is None:
-            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | | | |")
+            out.append(f"| {class_of(name)} | {why} | {dp:.2f} | | | |")
         else:
             ratio = f"{dp / peer:.1f}" if peer > 0.005 else "—"
             rounds = f"{spread[0]:.1f} – {spread[1]:.1f}" if spread else ""
-            out.append(f"| dp.{name}~ | {why} | {dp:.2f} | {peer:.2f} | {ratio} | {rounds} |")
+            out.append(f"| {class_of(name)} | {why} | {dp:.2f} | {peer:.2f} | {ratio} | {rounds} |")
     text = "\n".join(out) + "\n"
     with open(args.out, "w") as f:
         f.write(text)
