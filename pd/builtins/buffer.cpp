@@ -331,7 +331,8 @@ void buffer_toarray(BufferRecord* x, t_symbol* array, double channel) {
   const int32_t c = channel_of(x, channel == 0 ? 1 : channel, "toarray");
   if (!c) return;
   const t_buffer& b = view_of(x);
-  if (!dppd::pd::array_write(array, b.b_samples + (c - 1), b.b_nchans, b.b_frames))
+  const float* first = b.b_frames > 0 ? b.b_samples + (c - 1) : b.b_samples;
+  if (!dppd::pd::array_write(array, first, b.b_nchans, b.b_frames))
     error("dp.buffer~ %s: \"toarray\": there is no array %s", x->name->s_name, array->s_name);
 }
 
@@ -346,7 +347,7 @@ void buffer_fromarray(BufferRecord* x, t_symbol* array, double channel) {
   }
   if (points != view_of(x).b_frames && !resize(x, points, "fromarray")) return;
   const t_buffer& b = view_of(x);
-  dppd::pd::array_read(array, b.b_samples + (c - 1), b.b_nchans, b.b_frames);
+  if (b.b_frames > 0) dppd::pd::array_read(array, b.b_samples + (c - 1), b.b_nchans, b.b_frames);
   view_of(x).b_modtime = next_stamp++;
 }
 
