@@ -136,6 +136,34 @@ TEST(PdFamilies, Filters) {
   expect_same_in_both(p, 2048);
 }
 
+// The operators' variants follow the wiring: dp.plus~ 10 with A = 3 and B = 4 connected adds the
+// signals (7); with B's line taken away while DSP runs, A + the scalar (13); then with A's line
+// taken away and B's back, the scalar + B (14). Pd rebuilds the chain at each change.
+TEST(PdFamilies, OperatorVariantsFollowRewiring) {
+  Patch p;
+  const int a = p.box("sig~ 3");
+  const int b = p.box("sig~ 4");
+  const int sum = p.box("dp.plus~ 10");
+  p.connect(a, 0, sum, 0);
+  p.connect(b, 0, sum, 2);
+  p.record(sum, 0);
+  p.pd_extra_boxes = {"obj 600 10 r dp_test_start", "obj 600 40 delay 30",
+                      "msg 600 70 \\; @CANVAS@ disconnect 1 0 2 2", "obj 600 100 delay 60",
+                      "msg 600 130 \\; @CANVAS@ disconnect 0 0 2 0 \\, connect 1 0 2 2"};
+  p.pd_extra_lines = {"3 0 4 0", "4 0 5 0", "3 0 6 0", "6 0 7 0"};
+  const Result r = run_in_pd(p, 4410);
+  ASSERT_EQ(r.status, 0) << r.console;
+  ASSERT_EQ(r.tracks.size(), 1u) << r.console;
+  const std::vector<float>& out = r.tracks[0];
+  // Pd runs a clock before the vector during which its time comes: 30 ms is sample 1323, in the
+  // vector from 1280; 60 ms is sample 2646, in the vector from 2624.
+  const size_t first_change = 1280, second_change = 2624;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float expected = i < first_change ? 7.0f : i < second_change ? 13.0f : 14.0f;
+    ASSERT_EQ(out[i], expected) << "frame " << i << "\n" << r.console;
+  }
+}
+
 // A stereo sound file of 1000 frames of known values, for the buffer readers.
 std::string stereo_fixture() {
   const std::string file = scratch_folder() + "/stereo.wav";

@@ -69,6 +69,13 @@ std::vector<std::vector<float>> read_tracks(const std::string& file, size_t trac
   return result;
 }
 
+// "@CANVAS@" in a patch's text becomes the receive name of its own canvas.
+std::string with_canvas_name(std::string text, const std::string& file) {
+  const std::string canvas = "pd-" + fs::path(file).filename().string();
+  for (size_t at; (at = text.find("@CANVAS@")) != std::string::npos;) text.replace(at, 8, canvas);
+  return text;
+}
+
 }  // namespace
 
 // Removed when the program ends.
@@ -93,8 +100,7 @@ Result run_pd_file(const std::string& file, const std::string& options, int seco
                    const std::string& environment) {
   Result r;
   r.console =
-      run_command(environment + "timeout " +
-                      std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
+      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
                       " -nogui -noaudio -batch -stderr " + options + " -open " + quoted(file),
                   &r.status);
   return r;
@@ -102,10 +108,7 @@ Result run_pd_file(const std::string& file, const std::string& options, int seco
 
 Result run_pd_text(const std::string& text, int seconds, const std::string& environment) {
   const std::string file = next_file("patch", ".pd");
-  std::string patch = text;
-  const std::string canvas = "pd-" + fs::path(file).filename().string();
-  for (size_t at; (at = patch.find("@CANVAS@")) != std::string::npos;) patch.replace(at, 8, canvas);
-  std::ofstream(file) << patch;
+  std::ofstream(file) << with_canvas_name(text, file);
   return run_pd_file(
       file, "-r 44100 -path " + quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES),
       seconds, environment);
@@ -205,7 +208,7 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   for (const std::string& c : connects) pd << "#X connect " << c << ";\n";
 
   const std::string file = next_file("patch", ".pd");
-  std::ofstream(file) << pd.str();
+  std::ofstream(file) << with_canvas_name(pd.str(), file);
   Result r = run_pd_file(file,
                          "-r " + std::to_string(static_cast<int>(sample_rate)) + " -path " +
                              quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES),

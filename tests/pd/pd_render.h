@@ -35,7 +35,8 @@ struct Patch {
   std::vector<Send> sends;
   std::vector<Port> recorded;
   // Pd text added as it is after the boxes (boxes numbered on from boxes.size()), with its own
-  // "#X connect" lines; for what only the Pd side of a test does.
+  // "#X connect" lines; for what only the Pd side of a test does. "@CANVAS@" is the receive
+  // name of the patch's canvas; "r dp_test_start" gets a bang once DSP is on.
   std::vector<std::string> pd_extra_boxes;
   std::vector<std::string> pd_extra_lines;
   // Messages to named receivers (as after a ";" in a message box) that Pd sends after the
