@@ -173,5 +173,33 @@ TEST(PdBadInput, BuffersUnderReadersNeverCrashPd) {
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console.substr(0, 4000);
 }
 
+// Boxes made, wired and deleted while DSP runs, as a user editing a patch (or a patch editing
+// itself) does: a dp.line~ is deleted with its clock set, a dp.buffer~ under its readers, and
+// the chain is rebuilt each time.
+TEST(PdBadInput, EditingWhileDspRunsNeverCrashesPd) {
+  // Boxes 6 and up, after message_patch's own (one message): a subpatch that a metro fills,
+  // rewires and clears in turn, every 2 ms, while vectors run in between.
+  const std::string more =
+      "#N canvas 0 0 400 300 sub 0;\n#X restore 300 300 pd sub;\n"      // 6
+      "#X obj 300 10 metro 2;\n#X obj 300 40 f;\n#X obj 340 40 + 1;\n"  // 7 8 9
+      "#X obj 300 70 mod 3;\n#X obj 300 100 sel 0 1 2;\n"               // 10 11
+      "#X msg 300 130 \\; pd-sub obj 10 10 dp.line~ 0 \\; pd-sub obj 10 40 dp.phasor~ 100 "
+      "\\; pd-sub obj 10 70 dp.buffer~ edited 5 2 \\; pd-sub obj 10 100 dp.index~ edited "
+      "\\; pd-sub obj 10 130 dp.biquad~ \\; pd-sub connect 0 0 1 0 \\; pd-sub connect 1 0 3 0 "
+      "\\; pd-sub connect 3 0 4 0 \\; pd-sub connect 1 0 4 2 \\; pd-sub msg 10 160 1 5 "
+      "\\; pd-sub connect 5 0 0 0 \\; pd-sub obj 10 190 loadbang \\; pd-sub connect 6 0 5 0 "
+      "\\; pd-sub obj 10 220 print EDITED \\; pd-sub connect 6 0 7 0 \\; pd-sub loadbang;\n"  // 12
+      "#X msg 300 160 \\; pd-sub disconnect 1 0 4 2 \\; pd-sub connect 0 1 4 3;\n"            // 13
+      "#X msg 300 190 \\; pd-sub clear;\n"                                                    // 14
+      "#X connect 2 0 7 0;\n#X connect 7 0 8 0;\n#X connect 8 0 9 0;\n#X connect 9 0 8 1;\n"
+      "#X connect 8 0 10 0;\n#X connect 10 0 11 0;\n#X connect 11 0 12 0;\n"
+      "#X connect 11 1 13 0;\n#X connect 11 2 14 0;\n";
+  const Result r = run_pd_text(message_patch("f", {{"; pd dsp 1", 0}}, 300, more));
+  EXPECT_EQ(r.status, 0) << r.console.substr(0, 4000);
+  EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console.substr(0, 4000);
+  EXPECT_EQ(r.console.find("error"), std::string::npos) << r.console.substr(0, 4000);
+  EXPECT_GT(lines_with(r.console, "EDITED: bang").size(), 30u) << r.console.substr(0, 4000);
+}
+
 }  // namespace
 }  // namespace dp::pdtest
