@@ -1,5 +1,7 @@
 // Calling a handler with atoms converted to the argument kinds it was registered with. The call
-// itself goes through libffi, so one routine serves every signature a class can register.
+// itself goes through libffi, so one routine serves every signature a class can register. The
+// rules and console lines are the other host's (host/calls.cpp), word for word: a box or message
+// refused there is refused here with the same line (tests/pd/bad_input_test.cpp checks both).
 #include <ffi.h>
 
 #include <string>

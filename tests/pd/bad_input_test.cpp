@@ -173,6 +173,72 @@ TEST(PdBadInput, BuffersUnderReadersNeverCrashPd) {
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console.substr(0, 4000);
 }
 
+// Every object given box arguments and messages at the edges of what numbers and lists can
+// be, at every inlet, while DSP runs: Pd keeps running, and every box is made.
+TEST(PdBadInput, HostileArgumentsAndMessagesNeverCrashPd) {
+  const std::vector<std::string> boxes = {"dp.plus~ 1e38",
+                                          "dp.minus~ -1e38",
+                                          "dp.times~ 1e-45",
+                                          "dp.div~ 0",
+                                          "dp.pow~ -1e38",
+                                          "dp.sqrt~ 5",
+                                          "dp.wrap~ 0 99999",
+                                          "dp.quantize~ -0",
+                                          "dp.rampsmooth~ 2147483647",
+                                          "dp.phasor~ 1e38",
+                                          "dp.count~ 1e38 -1e38 -5",
+                                          "dp.line~ 1e38",
+                                          "dp.biquad~ 1e38 a 3 -1e38 b c d",
+                                          "dp.filtercoeff~ nosuch 1e9",
+                                          "dp.index~ h 1e9",
+                                          "dp.play~ h -5",
+                                          "dp.wave~ h 1e38 -1e38 99",
+                                          "dp.poke~ h -2147483648"};
+  const std::vector<std::string> hostile = {"1e38",
+                                            "-1e38",
+                                            "0",
+                                            "-2147483648",
+                                            "bang",
+                                            "list 1e38 -1e38 1e38 -1e38 1e38 -1e38 1e38",
+                                            "list a b c",
+                                            "set",
+                                            "set h",
+                                            "mode 1e38",
+                                            "ramp -1e38",
+                                            "autoreset 1e38",
+                                            "stop",
+                                            "resamp -1",
+                                            "lowpass 1e38 1e38 1e38",
+                                            "peaknotch -1 0 -1e38",
+                                            "clear",
+                                            "foo 1 2 3"};
+  std::string text = "#N canvas 0 0 800 600 10;\n#X obj 10 10 dp.buffer~ h 20 3;\n";
+  std::string connects;
+  for (const std::string& b : boxes) text += "#X obj 10 10 " + b + ";\n";
+  int index = 1 + static_cast<int>(boxes.size());
+  const int start = index++;
+  text += "#X obj 300 10 r dp_hostile;\n";
+  for (const std::string& m : hostile) {
+    text += "#X msg 300 40 " + m + ";\n";
+    connects += "#X connect " + std::to_string(start) + " 0 " + std::to_string(index) + " 0;\n";
+    for (int b = 1; b <= static_cast<int>(boxes.size()); ++b)
+      for (int inlet = 0; inlet < 12; ++inlet)  // inlets a box lacks refuse the connection
+        connects += "#X connect " + std::to_string(index) + " 0 " + std::to_string(b) + " " +
+                    std::to_string(inlet) + ";\n";
+    ++index;
+  }
+  text +=
+      "#X obj 500 10 loadbang;\n#X msg 500 40 \\; pd dsp 1 \\; dp_hostile bang;\n"
+      "#X obj 500 70 delay 100;\n#X msg 500 100 \\; dp_hostile bang \\; pd quit;\n";
+  connects += "#X connect " + std::to_string(index) + " 0 " + std::to_string(index + 1) + " 0;\n";
+  connects += "#X connect " + std::to_string(index) + " 0 " + std::to_string(index + 2) + " 0;\n";
+  connects +=
+      "#X connect " + std::to_string(index + 2) + " 0 " + std::to_string(index + 3) + " 0;\n";
+  const Result r = run_pd_text(text + connects, 120);
+  EXPECT_EQ(r.status, 0) << r.console.substr(0, 4000);
+  EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console.substr(0, 4000);
+}
+
 // Boxes made, wired and deleted while DSP runs, as a user editing a patch (or a patch editing
 // itself) does: a dp.line~ is deleted with its clock set, a dp.buffer~ under its readers, and
 // the chain is rebuilt each time.
