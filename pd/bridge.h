@@ -29,9 +29,8 @@ using ViewMethod = void (*)(void* view);
 // ---- implemented in pd/pd_api/, on Pd's API -----------------------------------------------------
 namespace pd {
 
-// symbols
+// symbols (console.cpp)
 void* symbol(const char* text);
-const char* symbol_name(const void* symbol);
 
 // classes (classes.cpp): the one Pd class of an external, made once its main has registered
 // everything.
@@ -43,7 +42,6 @@ struct ClassSpec {
 bool make_class(const ClassSpec& spec);
 
 // boxes and inlets (inlets.cpp)
-void* current_canvas();
 // Inlet `index` of a box, taking signals and numbers; numbers reach host::message with index.
 void* add_signal_inlet(void* box, int index);
 // Inlet `index` of a box, taking messages only.
@@ -51,30 +49,21 @@ void* add_message_inlet(void* box, int index);
 void free_inlet_proxy(void* proxy);
 void* add_outlet(void* box, bool signal);
 void outlet_bang(void* outlet);
-// Whether numbers on secondary signal inlets are delivered at once (Pd's inlet class could be
-// wrapped); otherwise they are polled once per vector (graph.cpp).
-bool numbers_delivered_at_once();
-// The scalar Pd keeps for an unconnected secondary signal inlet (the polling fallback).
-float* inlet_scalar(void* box, int index);
 
 // the chain (graph.cpp)
 void chain_add(Routine routine, int count, intptr_t* arguments);
 void chain_add_copy(float* from, float* to, int n);
-void chain_add_zero(float* to, int n);
 float global_sample_rate();
 
-// console
+// console, memory (console.cpp)
 void print_error(void* box, const char* text);
 void print_line(const char* text);
-
-// memory
 void* get_bytes(size_t size);
 void free_bytes(void* memory, size_t size);
 
 // clocks (clocks.cpp): tick(owner) runs on Pd's scheduler.
 void* clock_make(void* owner, void (*tick)(void*));
 void clock_set(void* clock, double ms);
-void clock_cancel(void* clock);
 void clock_release(void* clock);
 
 // Pd objects reached through symbols (what a name is bound to): the Pd symbol of the object's
@@ -104,8 +93,7 @@ long array_read(void* symbol, float* to, long stride, long frames);
 
 }  // namespace pd
 
-// ---- implemented in pd/, on the host header, called from Pd's side
-// -------------------------------
+// ---- implemented in pd/, on the host header, called from Pd's side ------------------------------
 namespace host {
 
 // A new instance for a box being created (null when the object refuses its arguments).

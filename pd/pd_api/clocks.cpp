@@ -24,8 +24,6 @@ void* clock_make(void* owner, void (*tick)(void*)) {
 
 void clock_set(void* opaque, double ms) { ::clock_delay(static_cast<Tick*>(opaque)->clock, ms); }
 
-void clock_cancel(void* opaque) { ::clock_unset(static_cast<Tick*>(opaque)->clock); }
-
 void clock_release(void* opaque) {
   auto* t = static_cast<Tick*>(opaque);
   if (!t) return;

@@ -14,7 +14,6 @@ void* get_bytes(size_t size) { return getbytes(size); }
 void free_bytes(void* memory, size_t size) { freebytes(memory, size); }
 
 void* symbol(const char* text) { return gensym(text); }
-const char* symbol_name(const void* s) { return static_cast<const t_symbol*>(s)->s_name; }
 
 namespace {
 // Interned when the external loads: the objects ask for class names from perform routines.

@@ -98,8 +98,6 @@ void chain_add(Routine routine, int count, intptr_t* arguments) {
 
 void chain_add_copy(float* from, float* to, int n) { dsp_add_copy(from, to, n); }
 
-void chain_add_zero(float* to, int n) { dsp_add_zero(to, n); }
-
 float global_sample_rate() { return sys_getsr(); }
 
 }  // namespace dppd::pd

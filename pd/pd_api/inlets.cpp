@@ -139,8 +139,6 @@ InletProxy* new_proxy(Box* box, int index) {
 
 }  // namespace
 
-void* current_canvas() { return canvas_getcurrent(); }
-
 void* add_signal_inlet(void* opaque, int index) {
   auto* box = static_cast<Box*>(opaque);
   InletProxy* p = new_proxy(box, index);
@@ -167,9 +165,5 @@ void* add_outlet(void* opaque, bool signal) {
 void outlet_bang(void* outlet) { ::outlet_bang(static_cast<t_outlet*>(outlet)); }
 
 bool numbers_delivered_at_once() { return wrapping != Wrapping::refused; }
-
-float* inlet_scalar(void* box, int index) {
-  return obj_findsignalscalar(&static_cast<Box*>(box)->ob, index);
-}
 
 }  // namespace dppd::pd
