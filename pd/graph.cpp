@@ -45,12 +45,11 @@ void dsp(void* opaque, int inlets, int outlets, float* const* vectors, const int
   float* const* inputs = vectors + skipped;
   float* const* outputs = vectors + inlets;
 
-  // Flags are 1 for connected, 0 for not, as on the other host, however many connections.
   x->private_vectors.clear();
   x->private_vectors.reserve(static_cast<size_t>(object_inlets));
   x->descriptors.assign(static_cast<size_t>(object_inlets + outlets), t_signal{});
   std::vector<t_signal*> sp;
-  std::vector<int16_t> flags;
+  std::vector<int16_t> flags;  // 1 for connected, 0 for not, as on the other host
   for (int k = 0; k < object_inlets; ++k) {
     float* v = input_vector(x, k, inputs, outputs, outlets, n);
     x->descriptors[static_cast<size_t>(k)] = {n, v, sample_rate};
