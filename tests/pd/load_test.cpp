@@ -28,6 +28,41 @@ TEST(PdLoad, EveryObjectLoadsByName) {
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console;
 }
 
+// Pd loads externals with global symbol scope: each exports its setup function and nothing
+// else, so that no external's copy of the binding stands in for another's.
+TEST(PdLoad, EachExternalExportsOnlyItsSetupFunction) {
+  namespace fs = std::filesystem;
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(DP_PD_EXTERNALS_DIR)) {
+    if (entry.path().extension() != ".pd_linux") continue;
+    const std::string name = entry.path().stem().string();  // dp.plus~
+    std::string expected = "setup_";
+    for (size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      if (c == '~' && i + 1 == name.size())
+        expected += "_tilde";
+      else if (c == '.')
+        expected += "0x2e";
+      else
+        expected += c;
+    }
+    std::string exported;
+    FILE* nm = popen(("nm -D --defined-only '" + entry.path().string() + "'").c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+      std::string symbol = line;
+      symbol = symbol.substr(symbol.find_last_of(' ') + 1);
+      symbol.erase(symbol.find_last_not_of("\n") + 1);
+      exported += symbol + " ";
+    }
+    EXPECT_EQ(pclose(nm), 0);
+    EXPECT_EQ(exported, expected + " ") << name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 19);
+}
+
 // The install target makes one package folder, dp/, with every external and help patch; a
 // patch beside it names it with [declare -path dp] and finds the objects and their help.
 TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
