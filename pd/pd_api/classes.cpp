@@ -1,5 +1,6 @@
 // The Pd class of an external and its box methods: creation, freeing and messages at the main
 // inlet (the dsp call is in graph.cpp).
+#include <cstddef>
 #include <vector>
 
 #include "box.h"
@@ -79,13 +80,14 @@ bool make_class(const ClassSpec& spec) {
                 reinterpret_cast<t_method>(box_free), sizeof(Box), CLASS_DEFAULT, A_GIMME, A_NULL);
   if (!box_class) return false;
   if (spec.signal) {
-    CLASS_MAINSIGNALIN(box_class, Box, main_scalar);
+    // What CLASS_MAINSIGNALIN does, with offsetof instead of the macro's null-pointer arithmetic.
+    class_domainsignalin(box_class, static_cast<int>(offsetof(Box, main_scalar)));
     class_addmethod(box_class, reinterpret_cast<t_method>(dsp_call), gensym("dsp"), A_CANT, A_NULL);
   }
   if (spec.clickable)
     class_addmethod(box_class, reinterpret_cast<t_method>(box_click), gensym("click"), A_FLOAT,
                     A_FLOAT, A_FLOAT, A_FLOAT, A_FLOAT, A_NULL);
-  // After CLASS_MAINSIGNALIN, which installs a float method of its own: numbers at the main
+  // After the main signal inlet, which installs a float method of its own: numbers at the main
   // inlet reach the object, and the main inlet's scalar stays 0.
   class_addfloat(box_class, reinterpret_cast<t_method>(box_float));
   class_addbang(box_class, reinterpret_cast<t_method>(box_bang));
