@@ -34,12 +34,12 @@ void* symbol(const char* text);
 
 // classes (classes.cpp): the one Pd class of an external, made once its main has registered
 // everything.
-struct ClassSpec {
+struct ClassDescription {
   const char* name;
   bool signal;     // a main signal inlet and a "dsp" method
   bool clickable;  // the object has a "dblclick" handler: a click on the box in run mode calls it
 };
-bool make_class(const ClassSpec& spec);
+bool make_class(const ClassDescription& description);
 
 // boxes and inlets (inlets.cpp)
 // Inlet `index` of a box, taking signals and numbers; numbers reach host::message with index.

@@ -74,17 +74,17 @@ void to_bridge(int argc, const t_atom* argv, Atom* out) {
   }
 }
 
-bool make_class(const ClassSpec& spec) {
+bool make_class(const ClassDescription& description) {
   box_class =
-      class_new(gensym(spec.name), reinterpret_cast<t_newmethod>(box_new),
+      class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
                 reinterpret_cast<t_method>(box_free), sizeof(Box), CLASS_DEFAULT, A_GIMME, A_NULL);
   if (!box_class) return false;
-  if (spec.signal) {
+  if (description.signal) {
     // What CLASS_MAINSIGNALIN does, with offsetof instead of the macro's null-pointer arithmetic.
     class_domainsignalin(box_class, static_cast<int>(offsetof(Box, main_scalar)));
     class_addmethod(box_class, reinterpret_cast<t_method>(dsp_call), gensym("dsp"), A_CANT, A_NULL);
   }
-  if (spec.clickable)
+  if (description.clickable)
     class_addmethod(box_class, reinterpret_cast<t_method>(box_click), gensym("click"), A_FLOAT,
                     A_FLOAT, A_FLOAT, A_FLOAT, A_FLOAT, A_NULL);
   // After the main signal inlet, which installs a float method of its own: numbers at the main
