@@ -3,7 +3,8 @@
 # An object is built twice over: its record and perform routines as a static core library
 # (linked into its plug-in, and into the benchmarks and tests that call perform routines
 # directly), and its plug-in, "<NAME>.mxl", which holds the core and the host binding and
-# exports only main.
+# exports only main. With DP_PD, the core and binding file also make its Pd external
+# (cmake/dp_pd_external.cmake).
 function(dp_add_object)
   cmake_parse_arguments(ARG "" "TARGET;NAME" "CORE;BINDING;LIBS" ${ARGN})
   set(core dp_core_${ARG_TARGET})
@@ -26,6 +27,11 @@ function(dp_add_object)
 
   set_property(GLOBAL APPEND PROPERTY DP_OBJECT_CORES ${core})
   set_property(GLOBAL APPEND PROPERTY DP_PLUGINS ${plugin})
+
+  # The same binding file and core as a Pd external.
+  if(DP_PD)
+    dp_add_pd_external(NAME ${ARG_NAME} SOURCES ${ARG_BINDING} LIBS ${core})
+  endif()
 endfunction()
 
 # Object code: position independent, hidden symbols (a host that loads plug-ins with global

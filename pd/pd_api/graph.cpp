@@ -1,0 +1,103 @@
+// Pd's dsp call, with the connection counts the objects need, the routines the host half adds
+// to the chain, and the polling fallback for numbers on secondary signal inlets.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "box.h"
+
+extern "C" {
+#include <g_canvas.h>
+#include <m_imp.h>
+}
+
+namespace dppd::pd {
+namespace {
+
+// Before the object's routines: a number Pd stored as the inlet's scalar (it was NaN, the
+// "nothing arrived" mark) goes to the object as a message, and the inlet's vector, which Pd
+// filled with the scalar, reads zeros as an unconnected inlet should.
+t_int* poll_inlet(t_int* w) {
+  auto* box = reinterpret_cast<Box*>(w[1]);
+  const int index = static_cast<int>(w[2]);
+  auto* vector = reinterpret_cast<t_sample*>(w[3]);
+  const int n = static_cast<int>(w[4]);
+  t_float* scalar = obj_findsignalscalar(&box->ob, index);
+  if (scalar && !std::isnan(*scalar)) {
+    const Atom a{false, *scalar, nullptr};
+    *scalar = NAN;
+    host::message(box->instance, index, &s_float, 1, &a);
+  }
+  std::memset(vector, 0, sizeof(t_sample) * static_cast<size_t>(n));
+  return w + 5;
+}
+
+void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets) {
+  for (int k = 1; k < inlets; ++k) {
+    if (counts[k]) continue;
+    dsp_add(poll_inlet, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
+            static_cast<t_int>(sp[k]->s_n));
+  }
+}
+
+// Connections from signal outlets into inlet `index` of the box: Pd keeps its own counts
+// private, so the patch's lines are walked (only at a dsp call).
+int16_t signal_connections_into(t_canvas* canvas, const t_object* ob, int index) {
+  if (!canvas) return 0;
+  t_linetraverser t;
+  int16_t n = 0;
+  linetraverser_start(&t, canvas);
+  while (linetraverser_next(&t)) {
+    if (t.tr_ob2 == ob && t.tr_inno == index && obj_issignaloutlet(t.tr_ob, t.tr_outno) &&
+        n < INT16_MAX)
+      ++n;
+  }
+  return n;
+}
+
+int16_t connections_from(const t_object* ob, int outlet) {
+  t_outlet* o = nullptr;
+  t_outconnect* c = obj_starttraverseoutlet(ob, &o, outlet);
+  int16_t n = 0;
+  while (c && n < INT16_MAX) {
+    t_object* to = nullptr;
+    t_inlet* in = nullptr;
+    int which = 0;
+    c = obj_nexttraverseoutlet(c, &to, &in, &which);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void dsp_call(Box* box, t_signal** sp) {
+  const int inlets = obj_nsiginlets(&box->ob);
+  const int outlets = obj_nsigoutlets(&box->ob);
+  std::vector<float*> vectors;
+  std::vector<int16_t> counts;
+  for (int k = 0; k < inlets; ++k) {
+    vectors.push_back(sp[k]->s_vec);
+    // The signal inlets are the box's first inlets, so signal inlet k is inlet k.
+    counts.push_back(signal_connections_into(box->canvas, &box->ob, k));
+  }
+  const int all_outlets = obj_noutlets(&box->ob);
+  for (int m = 0, j = 0; m < all_outlets && j < outlets; ++m) {
+    if (!obj_issignaloutlet(&box->ob, m)) continue;
+    vectors.push_back(sp[inlets + j]->s_vec);
+    counts.push_back(connections_from(&box->ob, m));
+    ++j;
+  }
+  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets);
+  host::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
+}
+
+void chain_add(Routine routine, int count, intptr_t* arguments) {
+  dsp_addv(reinterpret_cast<t_perfroutine>(routine), count, reinterpret_cast<t_int*>(arguments));
+}
+
+void chain_add_copy(float* from, float* to, int n) { dsp_add_copy(from, to, n); }
+
+float global_sample_rate() { return sys_getsr(); }
+
+}  // namespace dppd::pd
