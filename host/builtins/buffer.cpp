@@ -21,7 +21,9 @@
 #include <string>
 
 #include "../buffers.h"
+#include "../replacing_file.h"
 #include "../runtime.h"
+#include "../sound_formats.h"
 
 namespace {
 
@@ -188,6 +190,7 @@ int format_for(const fs::path& path) {
   return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 }
 
+// Writes to a temporary file beside the target, which replaces it only once complete.
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   const fs::path path(file);
   SF_INFO info{};
@@ -195,18 +198,33 @@ bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   info.channels = x->view.b_nchans;
   info.format = format_for(path);
   if (info.samplerate < 1) info.samplerate = 1;
-  SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
+  const sf_count_t frames = x->view.b_frames;
+  std::string reason;
+  if (!dphost::format_can_hold(info.format, frames, info.channels, &reason)) {
+    *why = file + ": cannot be written: " + reason;
+    return false;
+  }
+  dphost::ReplacingFile output;
+  if (!output.open(file, &reason)) {
+    *why = file + ": cannot be written: " + reason;
+    return false;
+  }
+  SNDFILE* sound = dphost::open_sound_for_writing(output.descriptor(), &info);
   if (!sound) {
     *why = file + ": cannot be written: " + sf_strerror(nullptr);
     return false;
   }
   // Integer formats clip values beyond -1 to 1 instead of wrapping them round.
   sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const sf_count_t frames = x->view.b_frames;
   const sf_count_t written = frames > 0 ? sf_writef_float(sound, x->view.b_samples, frames) : 0;
+  const std::string write_error = sf_strerror(sound);
   const int closed = sf_close(sound);
   if (written != frames || closed != 0) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
+    *why = file + ": cannot be written: " + write_error;
+    return false;
+  }
+  if (!output.commit(&reason)) {
+    *why = file + ": cannot be written: " + reason;
     return false;
   }
   x->dirty = false;

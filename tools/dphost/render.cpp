@@ -233,6 +233,16 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   const int64_t total_frames = first_sample_at(options.duration, options.sample_rate);
   const int vector_size = options.vector_size;
 
+  if (options.out && dac_inputs.empty()) {
+    *failure = unusable(patch.file + ": the patch has no dac~ box, so --out " + *options.out +
+                        " would have nothing to write");
+    return false;
+  }
+
+  // The outputs are begun before anything runs, so that one that cannot be written is found
+  // first; each is a temporary file beside its target, which it replaces only when the render
+  // has succeeded, so that no failure (a --load file that cannot be read, a full disk) empties
+  // the target, and a --load of the file that --out names reads it as it was.
   CsvWriter csv;
   if (options.csv) {
     std::vector<std::string> names;
@@ -241,12 +251,8 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   }
   SoundFile sound;
   if (options.out) {
-    if (dac_inputs.empty()) {
-      *failure = unusable(patch.file + ": the patch has no dac~ box, so --out " + *options.out +
-                          " would have nothing to write");
+    if (!sound.open(*options.out, channels, options.sample_rate, total_frames, failure))
       return false;
-    }
-    if (!sound.open(*options.out, channels, options.sample_rate, failure)) return false;
   }
 
   for (const PendingSend& send : sends) {
