@@ -12,6 +12,7 @@ struct Graph::Clock {
   bool pending = false;
   double due_ms = 0;
   uint64_t sequence = 0;  // orders clocks due at the same time by when they were set
+  size_t slot = 0;        // position in the graph's clock list
 };
 
 // Sets the current graph for the duration of a host call into object code.

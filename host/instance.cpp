@@ -239,9 +239,10 @@ void z_dsp_free(t_pxobject* record) {
 void z_dsp_setup(t_pxobject* record, int32_t signal_inlet_count) {
   Instance* instance = instance_of(&record->z_ob);
   if (!instance) return;
-  if (signal_inlet_count < 0 || signal_inlet_count > 256) {
-    error("%s: z_dsp_setup with %d inlets", instance->class_name().c_str(), signal_inlet_count);
-    signal_inlet_count = signal_inlet_count < 0 ? 0 : 256;
+  if (signal_inlet_count < 0 || signal_inlet_count > dphost::max_signal_inlets) {
+    // The object would read descriptors the host never hands it: it is not created.
+    instance->refused_inlets_ = signal_inlet_count;
+    signal_inlet_count = 0;
   }
   instance->signal_inlets_ = signal_inlet_count;
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "../framework/host.h"
@@ -90,6 +92,10 @@ inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type =
 
 // ---- graphs -------------------------------------------------------------------------------------
 
+// The most signal inlets an object can have. An object that asks z_dsp_setup for more (or for
+// a negative number) is not created, with one console line.
+inline constexpr int max_signal_inlets = 256;
+
 // One object instance in a graph: a plug-in object or one of the host's own classes.
 class Instance {
  public:
@@ -131,10 +137,22 @@ class Instance {
   t_object* record_ = nullptr;
   bool released_ = false;
   int signal_inlets_ = 0;
-  int number_inlet_n_ = 0;  // n of intin/floatin, 0 for none
+  std::optional<int> refused_inlets_;  // a z_dsp_setup count beyond what the host gives
+  int number_inlet_n_ = 0;             // n of intin/floatin, 0 for none
   int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
+  // Connections to and from this instance, in the order they were made, so that removing it
+  // and building the chain visit only its own connections.
+  struct SignalLink {
+    Instance* other;
+    int outlet;
+    int inlet;
+  };
+  std::vector<SignalLink> signal_from_;  // into this instance: other is the source
+  std::vector<SignalLink> signal_to_;    // out of this instance: other is the destination
+  std::vector<std::pair<Instance*, int>> message_from_;  // (source, its outlet), one per link
+  std::vector<std::pair<int, float*>> feeds_;            // (inlet, vector) from Graph::feed
   int number_inlet_position() const;
 };
 
@@ -162,8 +180,12 @@ class Graph {
   // console, creates nothing and returns null.
   Instance* create(std::string_view box_text);
   Instance* create(const std::string& class_name, const std::vector<t_atom>& arguments);
-  // Frees an instance (its free method runs) and removes its connections.
+  // Frees an instance (its free method runs) and removes its connections: the work is the
+  // number of its connections and of the connections of the boxes it is connected to.
   void remove(Instance* instance);
+  // Frees every instance, last created first, as the destructor does: the work is the number of
+  // instances and connections.
+  void clear();
 
   // Signal outlets connect to signal inlets; message outlets to any inlet. On failure returns
   // false and says why in *why.
@@ -211,6 +233,9 @@ class Graph {
     Instance* owner;  // null for the host's own steps
   };
   const std::vector<ChainEntry>& chain() const { return chain_entries_; }
+  // Connections, records and clocks visited by connect, remove, build_chain and teardown since
+  // the graph was made: the measure of their cost that the tests check grows linearly.
+  int64_t bookkeeping_steps() const { return bookkeeping_steps_; }
   // Number of perform routines whose returned position was not the one after their arguments.
   int bad_returns() const { return bad_returns_; }
   // Time spent in object perform routines, when profiling is on (dphost --profile).
@@ -218,12 +243,6 @@ class Graph {
   double perform_seconds() const { return perform_seconds_; }
 
   // For the host: ---------------------------------------------------------------------------
-  struct SignalConnection {
-    Instance* from;
-    int outlet;
-    Instance* to;
-    int inlet;
-  };
   void add_chain_entry(t_perfroutine routine, int32_t count, const t_int* arguments);
   void record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
                              const t_atom* argv);
@@ -235,6 +254,7 @@ class Graph {
  private:
   bool contains(const Instance* instance) const;
   void release_chain();
+  void cancel_clocks_of(const Instance* instance, const void* record);
   double sample_rate_;
   int vector_size_;
   bool in_place_ = false;
@@ -242,8 +262,9 @@ class Graph {
   bool chain_dirty_ = true;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
-  std::vector<SignalConnection> signal_connections_;
-  std::vector<std::pair<std::pair<Instance*, int>, std::unique_ptr<std::vector<float>>>> feeds_;
+  std::unordered_set<const Instance*> members_;
+  std::vector<std::unique_ptr<std::vector<float>>> feed_vectors_;
+  int64_t bookkeeping_steps_ = 0;
   std::vector<std::vector<float>> buffers_;         // every vector the chain uses
   std::vector<std::vector<t_signal>> descriptors_;  // what each dsp method was handed
   bool building_ = false;
@@ -256,7 +277,8 @@ class Graph {
   std::vector<ChainEntry> chain_entries_;
   std::vector<OutletMessage> outlet_messages_;
   std::vector<ClockRequest> clock_requests_;
-  std::vector<std::unique_ptr<Clock>> clocks_;
+  std::vector<std::unique_ptr<Clock>> clocks_;  // Clock::slot is the position here
+  std::unordered_multimap<const void*, Clock*> clocks_by_owner_;
   uint64_t clock_sequence_ = 0;
   int64_t samples_run_ = 0;
   int bad_returns_ = 0;

@@ -26,6 +26,11 @@ struct Dac {
 t_class* the_class;
 
 void* dac_new(t_symbol*, long argc, t_atom* argv) {
+  if (argc > dphost::max_signal_inlets) {
+    error("dac~: %ld channel numbers refused: a dac~ box has at most %d inlets", argc,
+          dphost::max_signal_inlets);
+    return nullptr;
+  }
   std::vector<int> numbers;
   for (long k = 0; k < argc; ++k) {
     const t_atom& a = argv[k];
