@@ -214,4 +214,17 @@ TEST_F(DphostOutputs, RunningOutOfMemoryIsOneLineAndStatus1) {
   EXPECT_EQ(file_text(wav).substr(0, 4), "RIFF") << "the render went on and replaced the file";
 }
 
+// A render longer than the format can hold is refused before the first vector; WAV holds any
+// length, as it turns into RF64 once its data passes 4 GB.
+TEST_F(DphostOutputs, ARenderLongerThanTheFormatHoldsIsRefusedBeforeItStarts) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  for (const auto& [name, duration] :
+       {std::pair<std::string, std::string>{"long.aiff", "30000s"}, {"long.flac", "1600000s"}}) {
+    const std::string target = write(name, "the earlier file");
+    const ProgramOutcome r = dphost({"render", patch, "--duration", duration, "--out", target});
+    expect_one_line(r, 1, "cannot write the sound file", name);
+    EXPECT_EQ(file_text(target), "the earlier file") << name;
+  }
+}
+
 }  // namespace

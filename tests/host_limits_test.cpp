@@ -1,10 +1,14 @@
 // What the stand-in host gives an object and how its bookkeeping grows: a box that asks for
 // more signal inlets than the host gives is refused, and connecting, building the chain and
 // tearing down visit work in proportion to the boxes and lines, never to their square.
+#include <sndfile.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "sound_formats.h"
 
 namespace {
 
@@ -87,6 +91,56 @@ TEST(HostLimits, ConnectingBuildingAndTearingDownGrowLinearly) {
                 large_teardown = teardown_steps_for(8000);
   EXPECT_LT(large_teardown, 5 * small_teardown)
       << small_teardown << " steps for 2000 boxes, " << large_teardown << " for 8000";
+}
+
+// The lengths each written format can hold: WAV any (RF64 past 4 GB), AIFF and AU up to 4 GB of
+// data, FLAC up to 2^36 - 1 frames.
+TEST(HostLimits, SoundFormatsHoldTheLengthsTheirSizeFieldsCount) {
+  constexpr int64_t four_gb = int64_t{1} << 32;
+  struct Case {
+    int format;
+    int64_t frames;
+    int channels;
+    bool fits;
+  } cases[] = {
+      {SF_FORMAT_WAV | SF_FORMAT_FLOAT, four_gb, 8, true},
+      {SF_FORMAT_AIFF | SF_FORMAT_FLOAT, four_gb / 4 - (1 << 16), 1, true},
+      {SF_FORMAT_AIFF | SF_FORMAT_FLOAT, four_gb / 4, 1, false},
+      {SF_FORMAT_AIFF | SF_FORMAT_FLOAT, four_gb / 8, 2, false},
+      {SF_FORMAT_AU | SF_FORMAT_FLOAT, four_gb / 8 - (1 << 16), 2, true},
+      {SF_FORMAT_AU | SF_FORMAT_FLOAT, four_gb / 8, 2, false},
+      {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, (int64_t{1} << 36) - 1, 8, true},
+      {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, int64_t{1} << 36, 1, false},
+      {SF_FORMAT_CAF | SF_FORMAT_FLOAT, four_gb, 8, true},
+      {SF_FORMAT_W64 | SF_FORMAT_FLOAT, four_gb, 8, true},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(dphost::format_can_hold(c.format, c.frames, c.channels, &why), c.fits)
+        << std::hex << c.format << std::dec << ", " << c.frames << " frames of " << c.channels;
+    EXPECT_EQ(why.empty(), c.fits) << why;
+  }
+}
+
+// A WAV file is begun as RF64 and is a plain WAV when it is closed at a size WAV holds.
+TEST(HostLimits, AShortWavIsWrittenAsPlainWav) {
+  char name[] = "/tmp/host_limits_XXXXXX";
+  const int descriptor = mkstemp(name);
+  ASSERT_GE(descriptor, 0);
+  SF_INFO info{};
+  info.channels = 1;
+  info.samplerate = 44100;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* sound = dphost::open_sound_for_writing(descriptor, &info);
+  ASSERT_NE(sound, nullptr);
+  const float samples[4] = {0.5f, -0.5f, 0.25f, 1.0f};
+  EXPECT_EQ(sf_writef_float(sound, samples, 4), 4);
+  EXPECT_EQ(sf_close(sound), 0);
+  char header[4] = {};
+  EXPECT_EQ(pread(descriptor, header, 4, 0), 4);
+  EXPECT_EQ(std::string(header, 4), "RIFF");
+  close(descriptor);
+  unlink(name);
 }
 
 }  // namespace
