@@ -337,6 +337,7 @@ void Graph::add_chain_entry(t_perfroutine routine, int32_t count, const t_int* a
 bool Graph::build_chain() {
   GraphScope scope(this);
   release_chain();
+  ++chain_builds_;
   chain_dirty_ = false;
   chain_ok_ = false;
   const int n = vector_size_;
@@ -479,8 +480,8 @@ bool Graph::build_chain() {
 void Graph::run(int vectors) {
   GraphScope scope(this);
   for (int v = 0; v < vectors; ++v) {
-    if (chain_dirty_) build_chain();
-    if (chain_ok_) {
+    if (dsp_on_ && chain_dirty_) build_chain();
+    if (dsp_on_ && chain_ok_) {
       t_int* words = chain_words_.data();
       if (!profiling_) {
         bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
@@ -498,6 +499,11 @@ void Graph::run(int vectors) {
     if (vector_hook_) vector_hook_();
     run_due_clocks();
   }
+}
+
+void Graph::set_dsp(bool on) {
+  if (on && !dsp_on_) chain_dirty_ = true;
+  dsp_on_ = on;
 }
 
 double Graph::now_ms() const { return static_cast<double>(samples_run_) * 1000.0 / sample_rate_; }

@@ -169,6 +169,8 @@ bool Instance::double_click() {
   return true;
 }
 
+bool Instance::is_signal_object() const { return cls_->signal_class; }
+
 void Instance::set_disabled(bool disabled) {
   if (record_ && !released_ && cls_->signal_class)
     reinterpret_cast<t_pxobject*>(record_)->z_disabled = disabled ? 1 : 0;

@@ -125,6 +125,8 @@ class Instance {
   // Double-click on the box: calls the object's "dblclick" method, if it has one.
   bool double_click();
 
+  // Whether the object is a signal object (the only kind that can be disabled).
+  bool is_signal_object() const;
   void set_disabled(bool disabled);
   // The outlet's samples of the last vector run.
   const float* outlet_vector(int outlet) const;
@@ -212,6 +214,14 @@ class Graph {
   // after any change. False (and a console line) for a signal loop.
   bool build_chain();
   void mark_chain_dirty() { chain_dirty_ = true; }
+  // Switches the signal chain off or on, as the host's audio switch does. While it is off no
+  // perform routine runs, but time passes and clocks run; switching it on rebuilds the chain
+  // (every dsp method runs again).
+  void set_dsp(bool on);
+  bool dsp_on() const { return dsp_on_; }
+  // Counts the chain builds, so that a program holding outlet vectors knows to look them up
+  // again.
+  uint64_t chain_builds() const { return chain_builds_; }
   // Runs vectors; due clocks run between vectors, in logical time.
   void run(int vectors = 1);
   // Called after every vector (to record outlets or dac~ channels).
@@ -260,6 +270,8 @@ class Graph {
   bool in_place_ = false;
   std::optional<float> marker_;
   bool chain_dirty_ = true;
+  bool dsp_on_ = true;
+  uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
   std::unordered_set<const Instance*> members_;

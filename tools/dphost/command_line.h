@@ -32,10 +32,14 @@ struct Port {
 };
 Port parse_port(std::string_view text);
 
+// Something done at a time of the render: a message sent to a box (--send), the signal chain
+// switched off or on (--dsp), or a box disabled or enabled (--disable, --enable).
 struct Send {
+  enum class Kind { message, dsp, disable, enable };
   Time time;
-  Port target;
-  std::string message;
+  Port target;          // the box (and inlet) for a message, disable or enable
+  std::string message;  // the message; for dsp, "0" or "1"
+  Kind kind = Kind::message;
 };
 
 // --load NAME=FILE or --save NAME=FILE: a buffer~ of the patch and a sound file.
@@ -53,7 +57,7 @@ struct RenderOptions {
   std::optional<std::string> out;  // sound file of the dac~ channels
   std::optional<std::string> csv;  // "-" for standard output
   std::vector<Port> records;
-  std::vector<Send> sends;        // in command-line order
+  std::vector<Send> sends;        // --send, --dsp, --disable and --enable, in command-line order
   std::vector<BufferFile> loads;  // read into buffers before the first vector, in order
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;

@@ -104,8 +104,27 @@ bool resolve_records(const RenderOptions& options, const std::vector<LoadedBox>&
 bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& loaded,
                    std::vector<PendingSend>* pending, Failure* failure) {
   for (const Send& send : options.sends) {
+    const int64_t sample = first_sample_at(send.time, options.sample_rate);
+    const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
+    if (send.kind == Send::Kind::dsp) {
+      pending->push_back({&send, nullptr, 0, vector});
+      continue;
+    }
     const LoadedBox* box;
-    if (!find_target(loaded, "--send", send.target, &box, failure)) return false;
+    const char* option = send.kind == Send::Kind::message   ? "--send"
+                         : send.kind == Send::Kind::disable ? "--disable"
+                                                            : "--enable";
+    if (!find_target(loaded, option, send.target, &box, failure)) return false;
+    if (send.kind != Send::Kind::message) {
+      if (!box->instance->is_signal_object()) {
+        *failure = usage_failure(std::string(option) + " " + send.time.text + " " +
+                                 send.target.text + ": " + describe_box(*box->box) +
+                                 " is not a signal object, which alone can be disabled");
+        return false;
+      }
+      pending->push_back({&send, box->instance, 0, vector});
+      continue;
+    }
     const int inlet = send.target.number.value_or(0);
     if (inlet < 0 || inlet >= box->instance->inlet_count()) {
       *failure = usage_failure("--send " + send.time.text + " " + send.target.text + ": " +
@@ -113,8 +132,6 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
                                send.target.text.substr(send.target.box.size() + 1));
       return false;
     }
-    const int64_t sample = first_sample_at(send.time, options.sample_rate);
-    const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
     pending->push_back({&send, box->instance, inlet, vector});
   }
   // Sends due before the same vector keep their command-line order (their order in options).
@@ -124,8 +141,35 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
   return true;
 }
 
+// The option as written, for warnings.
+std::string send_text(const Send& send) {
+  switch (send.kind) {
+    case Send::Kind::dsp:
+      return "--dsp " + send.time.text + " " + send.message;
+    case Send::Kind::disable:
+      return "--disable " + send.time.text + " " + send.target.text;
+    case Send::Kind::enable:
+      return "--enable " + send.time.text + " " + send.target.text;
+    case Send::Kind::message:
+      break;
+  }
+  return "--send " + send.time.text + " " + send.target.text + " \"" + send.message + "\"";
+}
+
 // A message written as in a message box: commas separate messages, sent one after the other.
-void deliver(const PendingSend& send) {
+// The other kinds switch the chain or a box.
+void deliver(const PendingSend& send, Graph& graph) {
+  switch (send.send->kind) {
+    case Send::Kind::dsp:
+      graph.set_dsp(send.send->message == "1");
+      return;
+    case Send::Kind::disable:
+    case Send::Kind::enable:
+      send.instance->set_disabled(send.send->kind == Send::Kind::disable);
+      return;
+    case Send::Kind::message:
+      break;
+  }
   const std::vector<t_atom> atoms = parse_atoms(send.send->message);
   t_symbol* const comma = gensym(",");
   t_symbol* const dblclick = gensym("dblclick");
@@ -257,9 +301,8 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
 
   for (const PendingSend& send : sends) {
     if (send.vector * vector_size >= total_frames)
-      terminal.print_line("dphost: warning: --send " + send.send->time.text + " " +
-                          send.send->target.text + " \"" + send.send->message +
-                          "\" is due after the end of the render; it is not sent");
+      terminal.print_line("dphost: warning: " + send_text(*send.send) +
+                          " is due after the end of the render; it is not sent");
   }
 
   // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
@@ -279,10 +322,24 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   graph.build_chain();
   graph.set_profiling(options.profile);
 
-  // Nothing in the run changes the chain, so its vectors stay where they are.
-  std::vector<const float*> column_vectors;
-  for (const Column& c : columns) column_vectors.push_back(c.instance->outlet_vector(c.outlet));
-  for (DacInput& input : dac_inputs) input.samples = dac_samples(*input.instance, input.inlet);
+  // The vectors are looked up again only after the chain has been rebuilt (--dsp); while the
+  // chain is off, every recorded outlet and dac~ channel is silent.
+  std::vector<const float*> column_vectors(columns.size());
+  const std::vector<float> silence(static_cast<size_t>(vector_size), 0.0f);
+  uint64_t vectors_of_build = ~uint64_t{0};
+  bool vectors_silent = false;
+  auto look_up_vectors = [&]() {
+    const bool silent = !graph.dsp_on();
+    if (graph.chain_builds() == vectors_of_build && silent == vectors_silent) return;
+    vectors_of_build = graph.chain_builds();
+    vectors_silent = silent;
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const float* v = columns[k].instance->outlet_vector(columns[k].outlet);
+      column_vectors[k] = silent || !v ? silence.data() : v;
+    }
+    for (DacInput& input : dac_inputs)
+      input.samples = silent ? nullptr : dac_samples(*input.instance, input.inlet);
+  };
   std::vector<float> interleaved(static_cast<size_t>(vector_size) * channels);
   Progress progress(terminal, total_frames, options.sample_rate);
   size_t next_send = 0;
@@ -290,8 +347,9 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   const auto start = Clock::now();
   for (int64_t vector = 0; done < total_frames; ++vector) {
     while (next_send < sends.size() && sends[next_send].vector <= vector)
-      deliver(sends[next_send++]);
+      deliver(sends[next_send++], graph);
     graph.run(1);
+    look_up_vectors();
     const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
     if (options.csv) csv.write(column_vectors, frames);
     if (options.out) {
