@@ -54,10 +54,10 @@ void Graph::free_clock(Clock* clock) {
 
 void Graph::delay_clock(Clock* clock, double ms) {
   const double delay = ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e300 : 0.0);
-  clock->pending = true;
   clock->due_ms = now_ms() + delay;
   clock->sequence = ++clock_sequence_;
-  clock_requests_.push_back({clock->owner, ms, now_ms()});
+  clock->pending = true;
+  if (!concurrent_) clock_requests_.push_back({clock->owner, ms, now_ms()});
 }
 
 void Graph::run_due_clocks() {

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "classes.h"
@@ -18,6 +19,9 @@ constexpr int max_vector_size = 4096;
 constexpr int max_perform_arguments = 1024;
 
 thread_local Graph* current = nullptr;
+
+std::atomic<int> chain_threads = 0;
+std::atomic<uint64_t> vectors_begun = 0;  // by chain threads
 
 // With DP_REALTIME_SANITIZE (clang's -fsanitize=realtime), a function marked DP_NONBLOCKING is a
 // real-time context: any allocation, lock or blocking call made in it, or in anything it calls,
@@ -201,8 +205,9 @@ void Graph::remove(Instance* instance) {
   const auto found = std::find_if(instances_.rbegin(), instances_.rend(),
                                   [&](const auto& i) { return i.get() == instance; });
   bookkeeping_steps_ += found - instances_.rbegin() + 1;
+  const bool in_chain = instance->cls_->signal_class;
   instances_.erase(std::next(found).base());
-  chain_dirty_ = true;
+  if (in_chain) chain_dirty_ = true;
 }
 
 // A clock its object did not free must never run on the freed record.
@@ -480,25 +485,62 @@ bool Graph::build_chain() {
 void Graph::run(int vectors) {
   GraphScope scope(this);
   for (int v = 0; v < vectors; ++v) {
-    if (dsp_on_ && chain_dirty_) build_chain();
-    if (dsp_on_ && chain_ok_) {
-      t_int* words = chain_words_.data();
-      if (!profiling_) {
-        bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
-      } else {
-        for (const ChainEntry& entry : chain_entries_) {
-          const auto start = std::chrono::steady_clock::now();
-          bad_returns_ += run_routines(words, &entry, 1);
-          if (entry.owner)
-            perform_seconds_ +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-      }
-    }
-    samples_run_ += vector_size_;
-    if (vector_hook_) vector_hook_();
+    run_vector();
     run_due_clocks();
   }
+}
+
+void Graph::run_vector() {
+  if (concurrent_) vectors_begun.fetch_add(1);
+  if (dsp_on_ && chain_dirty_) build_chain();
+  if (dsp_on_ && chain_ok_) {
+    t_int* words = chain_words_.data();
+    if (!profiling_) {
+      bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
+    } else {
+      for (const ChainEntry& entry : chain_entries_) {
+        const auto start = std::chrono::steady_clock::now();
+        bad_returns_ += run_routines(words, &entry, 1);
+        if (entry.owner)
+          perform_seconds_ +=
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+    }
+  }
+  samples_run_ += vector_size_;
+  if (vector_hook_) vector_hook_();
+}
+
+void Graph::run_concurrently(int vectors, const std::function<void(int64_t)>& message_step) {
+  GraphScope scope(this);
+  if (chain_dirty_ && dsp_on_) build_chain();  // on this thread, before the chain thread starts
+  concurrent_ = true;
+  chain_threads.fetch_add(1);
+  std::atomic<int64_t> done = 0;
+  std::thread chain([&] {
+    GraphScope chain_scope(this);
+    for (int v = 0; v < vectors; ++v) {
+      run_vector();
+      done.store(v + 1);
+    }
+  });
+  while (done.load() < vectors) {
+    message_step(done.load());
+    run_due_clocks();
+    std::this_thread::yield();
+  }
+  chain.join();
+  chain_threads.fetch_sub(1);
+  concurrent_ = false;
+  message_step(done.load());
+  run_due_clocks();
+}
+
+bool chain_thread_running() { return chain_threads.load() > 0; }
+
+void wait_for_next_vector() {
+  const uint64_t begun = vectors_begun.load();
+  while (chain_threads.load() > 0 && vectors_begun.load() == begun) std::this_thread::yield();
 }
 
 void Graph::set_dsp(bool on) {

@@ -1,10 +1,12 @@
 // The stand-in host as seen by its own programs (the test harness and dphost): plug-in search,
 // the console, host memory, atoms, and graphs of object instances with their signal chain.
 //
-// Everything here runs on one thread. Object code never sees these types; it calls the host
-// operations of framework/host.h, which this library implements.
+// Everything here runs on one thread, except Graph::run_concurrently, which runs the chain on
+// a thread of its own while the caller's thread is the message side. Object code never sees
+// these types; it calls the host operations of framework/host.h, which this library implements.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -224,6 +226,15 @@ class Graph {
   uint64_t chain_builds() const { return chain_builds_; }
   // Runs vectors; due clocks run between vectors, in logical time.
   void run(int vectors = 1);
+  // Runs vectors on a chain thread of its own while the calling thread is the message thread,
+  // as in a host whose messages and clocks run beside the audio: the calling thread calls
+  // `message_step` with the number of vectors done so far, then runs the clocks due, over and
+  // over until the chain thread has run every vector (and once more after it). The vector hook
+  // runs on the chain thread. On the message side, only messages, clocks, set_dsp and the
+  // removal of boxes that are not signal objects (a buffer~) may be done meanwhile; clock
+  // requests are not recorded.
+  void run_concurrently(int vectors, const std::function<void(int64_t)>& message_step);
+
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
 
@@ -265,12 +276,14 @@ class Graph {
   bool contains(const Instance* instance) const;
   void release_chain();
   void cancel_clocks_of(const Instance* instance, const void* record);
+  void run_vector();
   double sample_rate_;
   int vector_size_;
   bool in_place_ = false;
   std::optional<float> marker_;
-  bool chain_dirty_ = true;
-  bool dsp_on_ = true;
+  std::atomic<bool> chain_dirty_ = true;
+  std::atomic<bool> dsp_on_ = true;
+  std::atomic<bool> concurrent_ = false;
   uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
@@ -291,8 +304,8 @@ class Graph {
   std::vector<ClockRequest> clock_requests_;
   std::vector<std::unique_ptr<Clock>> clocks_;  // Clock::slot is the position here
   std::unordered_multimap<const void*, Clock*> clocks_by_owner_;
-  uint64_t clock_sequence_ = 0;
-  int64_t samples_run_ = 0;
+  std::atomic<uint64_t> clock_sequence_ = 0;
+  std::atomic<int64_t> samples_run_ = 0;
   int bad_returns_ = 0;
   bool profiling_ = false;
   double perform_seconds_ = 0;
@@ -302,5 +315,12 @@ class Graph {
 // The graph whose objects are being created, messaged, built or run: the host operations that
 // need one (sys_getsr, dsp_add, clock_new) use it.
 Graph* current_graph();
+
+// Whether a chain thread (Graph::run_concurrently) is running anywhere in the process.
+bool chain_thread_running();
+// On the message side: returns once the running chain thread has begun a vector after this
+// call (at once when none runs), so that no perform routine still holds anything it looked up
+// before the call. One chain thread at a time is supported.
+void wait_for_next_vector();
 
 }  // namespace dphost
