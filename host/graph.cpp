@@ -156,8 +156,8 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
     return nullptr;
   }
   members_.insert(instance.get());
+  if (cls->signal_class) chain_dirty_ = true;
   instances_.push_back(std::move(instance));
-  chain_dirty_ = true;
   return instances_.back().get();
 }
 
@@ -511,7 +511,7 @@ void Graph::run_vector() {
   if (vector_hook_) vector_hook_();
 }
 
-void Graph::run_concurrently(int vectors, const std::function<void(int64_t)>& message_step) {
+void Graph::run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step) {
   GraphScope scope(this);
   if (chain_dirty_ && dsp_on_) build_chain();  // on this thread, before the chain thread starts
   concurrent_ = true;
@@ -519,10 +519,13 @@ void Graph::run_concurrently(int vectors, const std::function<void(int64_t)>& me
   std::atomic<int64_t> done = 0;
   std::thread chain([&] {
     GraphScope chain_scope(this);
-    for (int v = 0; v < vectors; ++v) {
+    for (int64_t v = 0; v < vectors; ++v) {
       run_vector();
       done.store(v + 1);
     }
+    // Counted off here, not after the join: the message side may be waiting for a vector that
+    // will never begin.
+    chain_threads.fetch_sub(1);
   });
   while (done.load() < vectors) {
     message_step(done.load());
@@ -530,7 +533,6 @@ void Graph::run_concurrently(int vectors, const std::function<void(int64_t)>& me
     std::this_thread::yield();
   }
   chain.join();
-  chain_threads.fetch_sub(1);
   concurrent_ = false;
   message_step(done.load());
   run_due_clocks();

@@ -285,10 +285,13 @@ int32_t proxy_getinlet(t_object* record) {
 // the first call: that call may come from a perform routine, and gensym takes a lock.
 static t_symbol* const no_class_name = gensym("");
 
-// Called from perform routines (a buffer lookup every vector): a map lookup, no lock.
+// Called from perform routines (a buffer lookup every vector), on the chain thread while the
+// message side may create and free records: it reads the record's own header, not the table
+// of records, and takes no lock. Only records the host made (an object bound to a name) are
+// asked.
 t_symbol* object_classname(t_object* object) {
-  Instance* instance = instance_of(object);
-  return instance ? instance->cls_->name_symbol : no_class_name;
+  const auto* instance = object ? static_cast<const Instance*>(object->o_host) : nullptr;
+  return instance && instance->record_ == object ? instance->cls_->name_symbol : no_class_name;
 }
 
 static method find_method(t_object* object, t_symbol* selector, bool quiet) {

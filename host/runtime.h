@@ -233,7 +233,7 @@ class Graph {
   // runs on the chain thread. On the message side, only messages, clocks, set_dsp and the
   // removal of boxes that are not signal objects (a buffer~) may be done meanwhile; clock
   // requests are not recorded.
-  void run_concurrently(int vectors, const std::function<void(int64_t)>& message_step);
+  void run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step);
 
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }

@@ -95,4 +95,28 @@ TEST_F(DphostSwitches, SwitchesThatCannotBeDoneAreUsageErrors) {
       << late.err;
 }
 
+// With messages and clocks on a thread of their own, the render is the same where no message
+// arrives while it runs, and a send lands at its vector or later, never earlier.
+TEST_F(DphostSwitches, ThreadedMessagesRenderTheSameAndSendNeverEarly) {
+  if (!fs::exists(DP_BIN_DIR "/dp.count~.mxl")) GTEST_SKIP() << "dp.count~ is not built";
+  const std::vector<std::string> options = {"--duration", "2048",  "--record",
+                                            "count:0",    "--csv", "-"};
+  const ProgramOutcome plain = render(options);
+  std::vector<std::string> threaded_options = options;
+  threaded_options.push_back("--threaded-messages");
+  const ProgramOutcome threaded = render(threaded_options);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(threaded.status, 0) << threaded.err;
+  EXPECT_TRUE(plain.out == threaded.out);
+
+  // sig~ 1 takes 0.5 at frame 1024 or a little later; before, it is 1 on every frame.
+  threaded_options = {"--duration",          "2048",   "--record", "value", "--csv", "-",
+                      "--threaded-messages", "--send", "1024",     "value", "0.5"};
+  const ProgramOutcome sent = render(threaded_options);
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  const std::vector<float> value = first_column(sent.out);
+  ASSERT_EQ(value.size(), 2048u);
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(value[i], 1.0f) << "frame " << i << ": sent early";
+}
+
 }  // namespace

@@ -136,10 +136,17 @@ bool resize(BufferRecord* x, int64_t frames, const char* what) {
     error("buffer~ %s: \"%s\" refused: %s", x->name->s_name, what, why.c_str());
     return false;
   }
-  const int64_t kept = std::min<int64_t>(frames, x->view.b_frames);
+  // The frames kept are copied once no reader (dp.poke~ writes) can change them.
+  t_buffer& b = x->view;
+  begin_change(x);
+  const int64_t kept = std::min<int64_t>(frames, b.b_frames);
   if (kept > 0)
-    std::memcpy(samples, x->view.b_samples, static_cast<size_t>(kept * channels) * sizeof(float));
-  replace_contents(x, samples, static_cast<int32_t>(frames), channels);
+    std::memcpy(samples, b.b_samples, static_cast<size_t>(kept * channels) * sizeof(float));
+  float* old = b.b_samples;
+  b.b_samples = samples;
+  b.b_frames = static_cast<int32_t>(frames);
+  end_change(x);
+  std::free(old);
   return true;
 }
 

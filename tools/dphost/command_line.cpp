@@ -112,7 +112,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
                              option == "--out" || option == "--csv" || option == "--record" ||
                              option == "--send" || option == "--profile" || option == "--load" ||
                              option == "--save" || option == "--dsp" || option == "--disable" ||
-                             option == "--enable";
+                             option == "--enable" || option == "--threaded-messages";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -206,6 +206,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       (option == "--load" ? render.loads : render.saves).push_back(std::move(b));
     } else if (option == "--profile") {
       render.profile = true;
+    } else if (option == "--threaded-messages") {
+      render.threaded_messages = true;
     } else if (option.starts_with("-") && option != "-") {
       return fail("unknown option " + option);
     } else {
@@ -272,6 +274,8 @@ options of render:
                            first vector (its frames, channels and sample rate); repeatable
   --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
+  --threaded-messages      run messages and clocks on a thread of their own beside the chain,
+                           as a host does (sends then land at or a few vectors after T)
 options of every command:
   --path DIR               one more folder to find plug-ins in (searched before the default);
                            repeatable

@@ -61,6 +61,7 @@ struct RenderOptions {
   std::vector<BufferFile> loads;  // read into buffers before the first vector, in order
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;
+  bool threaded_messages = false;  // messages and clocks on a thread beside the chain's
 };
 
 struct Command {

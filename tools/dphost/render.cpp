@@ -344,11 +344,8 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   Progress progress(terminal, total_frames, options.sample_rate);
   size_t next_send = 0;
   int64_t done = 0;
-  const auto start = Clock::now();
-  for (int64_t vector = 0; done < total_frames; ++vector) {
-    while (next_send < sends.size() && sends[next_send].vector <= vector)
-      deliver(sends[next_send++], graph);
-    graph.run(1);
+  // One vector's frames to the outputs (on the chain thread with --threaded-messages).
+  auto write_frames = [&] {
     look_up_vectors();
     const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
     if (options.csv) csv.write(column_vectors, frames);
@@ -357,12 +354,40 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       sound.write(interleaved.data(), frames);
     }
     done += frames;
-
-    // The host keeps every console line and outlet message for tests; a long render must not.
+  };
+  // The host keeps every console line and outlet message for tests; a long render must not.
+  auto forget_messages = [&] {
     clear_console();
     graph.outlet_messages().clear();
     graph.clock_requests().clear();
-    progress.update(vector, done);
+  };
+  const auto start = Clock::now();
+  if (!options.threaded_messages) {
+    for (int64_t vector = 0; done < total_frames; ++vector) {
+      while (next_send < sends.size() && sends[next_send].vector <= vector)
+        deliver(sends[next_send++], graph);
+      graph.run(1);
+      write_frames();
+      forget_messages();
+      progress.update(vector, done);
+    }
+  } else {
+    // The chain runs on a thread of its own and writes the frames; this thread delivers each
+    // send once the chain has finished the vectors before its own (so never early, and at most
+    // a few vectors late) and runs the clocks.
+    const int64_t vectors = (total_frames + vector_size - 1) / vector_size;
+    graph.set_vector_hook(write_frames);
+    int64_t last_shown = -1;
+    graph.run_concurrently(vectors, [&](int64_t vectors_done) {
+      while (next_send < sends.size() && sends[next_send].vector <= vectors_done)
+        deliver(sends[next_send++], graph);
+      forget_messages();
+      if (vectors_done != last_shown) {
+        last_shown = vectors_done;
+        progress.update(vectors_done & ~int64_t{63}, vectors_done * vector_size);
+      }
+    });
+    graph.set_vector_hook(nullptr);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   terminal.clear_progress();
