@@ -34,7 +34,9 @@ bool ReplacingFile::open(const std::string& target, std::string* why) {
     return true;
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
+  std::string leaf = ".";
+  leaf.append(path.filename().string()).append(".partial-XXXXXX");
+  const std::string pattern = (folder / leaf).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
