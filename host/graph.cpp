@@ -150,9 +150,11 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
   if (instance->refused_inlets_) {
     error("%s: asks for %d signal inlets; an object has 0 to %d, so it is not created",
           name.c_str(), *instance->refused_inlets_, max_signal_inlets);
+    void* record = instance->record_;
     if (!instance->released_ && cls->free_method)
-      reinterpret_cast<void (*)(void*)>(cls->free_method)(instance->record_);
+      reinterpret_cast<void (*)(void*)>(cls->free_method)(record);
     release_record(instance.get());
+    cancel_clocks_of(instance.get(), record);
     return nullptr;
   }
   members_.insert(instance.get());

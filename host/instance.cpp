@@ -1,4 +1,5 @@
 // Instances: records, inlets, outlets and message dispatch.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -172,8 +173,10 @@ bool Instance::double_click() {
 bool Instance::is_signal_object() const { return cls_->signal_class; }
 
 void Instance::set_disabled(bool disabled) {
+  // Set on the message side while the chain may run: a relaxed atomic store.
   if (record_ && !released_ && cls_->signal_class)
-    reinterpret_cast<t_pxobject*>(record_)->z_disabled = disabled ? 1 : 0;
+    std::atomic_ref(reinterpret_cast<t_pxobject*>(record_)->z_disabled)
+        .store(disabled ? 1 : 0, std::memory_order_relaxed);
 }
 
 const float* Instance::outlet_vector(int outlet) const {

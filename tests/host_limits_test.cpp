@@ -42,6 +42,35 @@ TEST(HostLimits, ADacWithMoreChannelsThanInletsIsRefusedWithOneLine) {
   EXPECT_EQ(h.memory_change().records, 2) << "the refused boxes left no record behind";
 }
 
+// Any object that asks for more signal inlets than the host gives, or for a negative number,
+// is freed again (its free method runs, giving back what it took) and not created.
+TEST(HostLimits, AnObjectAskingForMoreSignalInletsIsNotCreated) {
+  dphost::add_search_path(DP_FIXTURE_DIR);
+  Harness h;
+  struct Case {
+    int count;
+    bool created;
+  } cases[] = {{0, true}, {256, true}, {257, false}, {100000, false}, {-1, false}};
+  for (const Case& c : cases) {
+    const size_t before = h.console().size();
+    Instance* box = h.try_create("inlets~ " + std::to_string(c.count));
+    EXPECT_EQ(box != nullptr, c.created) << c.count;
+    if (c.created) {
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->signal_inlet_count(), c.count);
+      h.remove(box);
+      continue;
+    }
+    ASSERT_EQ(h.console().size(), before + 1) << c.count;
+    EXPECT_NE(h.console().back().find("asks for " + std::to_string(c.count) + " signal inlets"),
+              std::string::npos)
+        << h.console().back();
+  }
+  const dphost::MemoryBalance change = h.memory_change();
+  EXPECT_EQ(change, dphost::MemoryBalance{}) << "records " << change.records << ", clocks "
+                                             << change.clocks << ", blocks " << change.blocks;
+}
+
 // The work done for a graph of n boxes: a chain of sig~ boxes, each feeding the next by signal,
 // with a fan of message lines from one box, built, run, and torn down.
 int64_t steps_for(int n) {
