@@ -227,4 +227,19 @@ TEST_F(DphostOutputs, ARenderLongerThanTheFormatHoldsIsRefusedBeforeItStarts) {
   }
 }
 
+// A dac~ with more channel numbers than a box has inlets is refused with one line (it read
+// past its descriptors and crashed the render), and the output file is left alone.
+TEST_F(DphostOutputs, ADacWithMoreChannelsThanInletsIsOneErrorLine) {
+  std::string numbers;
+  for (int k = 1; k <= 300; ++k) numbers.append(" ").append(std::to_string(k));
+  const std::string patch = write(
+      "wide.maxpat",
+      patch_json({box("a", "sig~ 1"), box("out", "dac~" + numbers)}, {line("a", 0, "out", 0)}));
+  const std::string wav = write("out.wav", "the earlier file");
+  const ProgramOutcome r = dphost({"render", patch, "--duration", "64", "--out", wav});
+  expect_one_line(r, 1, "300 channel numbers refused: a dac~ box has at most 256 inlets",
+                  "dac~ with 300 channels");
+  EXPECT_EQ(file_text(wav), "the earlier file");
+}
+
 }  // namespace
