@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -519,23 +520,41 @@ void Graph::run_concurrently(int64_t vectors, const std::function<void(int64_t)>
   concurrent_ = true;
   chain_threads.fetch_add(1);
   std::atomic<int64_t> done = 0;
+  std::atomic<bool> stop = false, finished = false;
+  std::exception_ptr chain_failure;  // what the chain thread threw (the vector hook may)
   std::thread chain([&] {
     GraphScope chain_scope(this);
-    for (int64_t v = 0; v < vectors; ++v) {
-      run_vector();
-      done.store(v + 1);
+    try {
+      for (int64_t v = 0; v < vectors && !stop; ++v) {
+        run_vector();
+        done.store(v + 1);
+      }
+    } catch (...) {
+      chain_failure = std::current_exception();
     }
     // Counted off here, not after the join: the message side may be waiting for a vector that
     // will never begin.
     chain_threads.fetch_sub(1);
+    finished = true;
   });
-  while (done.load() < vectors) {
-    message_step(done.load());
-    run_due_clocks();
-    std::this_thread::yield();
+  // An exception on either side (an allocation that fails) stops both and reaches the caller.
+  auto finish = [&] {
+    stop = true;
+    chain.join();
+    concurrent_ = false;
+  };
+  try {
+    while (!finished) {
+      message_step(done.load());
+      run_due_clocks();
+      std::this_thread::yield();
+    }
+  } catch (...) {
+    finish();
+    throw;
   }
-  chain.join();
-  concurrent_ = false;
+  finish();
+  if (chain_failure) std::rethrow_exception(chain_failure);
   message_step(done.load());
   run_due_clocks();
 }
