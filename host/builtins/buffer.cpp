@@ -12,8 +12,9 @@
 // holds a reference found before. Everything here runs on the message side.
 //
 // With no chain thread running, a raised in-use count cannot fall (nothing holds it but a
-// perform routine, and none is running): a change is then refused with a console line rather
-// than waited for forever.
+// perform routine, and none is running): a change that frees memory (read, size, sizeinsamps)
+// is then refused with a console line rather than waited for forever; clear and sr, which free
+// nothing, go ahead.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -93,10 +94,11 @@ bool refuse_while_in_use(const BufferRecord* x, const char* what) {
 }
 
 // Keeps readers out: clears the valid flag, then waits for every reader that raised the count
-// before it saw the flag to lower it again.
+// before it saw the flag to lower it again (a count no running chain can lower is not waited
+// for: the callers that free memory have refused the change already).
 void begin_change(BufferRecord* x) {
   std::atomic_ref<int32_t>(x->view.b_valid).store(0);
-  while (in_use(x)) std::this_thread::yield();
+  while (in_use(x) && dphost::chain_thread_running()) std::this_thread::yield();
 }
 
 void end_change(BufferRecord* x) {
@@ -358,7 +360,6 @@ void buffer_sizeinsamps(BufferRecord* x, double frames) {
 }
 
 void buffer_clear(BufferRecord* x) {
-  if (refuse_while_in_use(x, "clear")) return;
   begin_change(x);
   const size_t count =
       static_cast<size_t>(x->view.b_frames) * static_cast<size_t>(x->view.b_nchans);
@@ -371,7 +372,6 @@ void buffer_sr(BufferRecord* x, double rate) {
     error("buffer~ %s: sample rate %g refused: it must be positive", x->name->s_name, rate);
     return;
   }
-  if (refuse_while_in_use(x, "sr")) return;
   begin_change(x);
   set_rate(x, rate);
   end_change(x);
