@@ -225,6 +225,20 @@ TEST_F(DphostOutputs, ARenderLongerThanTheFormatHoldsIsRefusedBeforeItStarts) {
     expect_one_line(r, 1, "cannot write the sound file", name);
     EXPECT_EQ(file_text(target), "the earlier file") << name;
   }
+  // A buffer~ of 2^31 - 1 samples (8 GB) cannot be saved as AIFF: refused when it is to be
+  // written, and the earlier file kept. (A buffer that is this large before the first vector is
+  // refused before it.) The memory is taken only when it can be had; its pages stay untouched.
+  const std::string big = write(
+      "big.maxpat",
+      patch_json({box("tbl", "buffer~ tbl 0 1"), box("value", "sig~ 1"), box("out", "dac~ 1")},
+                 {line("value", 0, "out", 0)}));
+  const std::string aiff = write("saved.aiff", "the earlier file");
+  const ProgramOutcome r = dphost({"render", big, "--duration", "64", "--send", "0", "tbl",
+                                   "sizeinsamps 2147483647", "--save", "tbl=" + aiff});
+  if (r.err.find("out of memory") == std::string::npos) {
+    expect_one_line(r, 1, "more than 4 GB, which this format cannot hold", "--save AIFF");
+  }
+  EXPECT_EQ(file_text(aiff), "the earlier file");
 }
 
 // A dac~ with more channel numbers than a box has inlets is refused with one line (it read

@@ -442,6 +442,16 @@ bool save_buffer_file(const std::string& name, const std::string& file, std::str
   return write_file(x, file, why);
 }
 
+bool buffer_fits_file(const std::string& name, const std::string& file, std::string* why) {
+  BufferRecord* x = find_record(name);
+  if (!x) return true;
+  std::string reason;
+  if (format_can_hold(format_for(fs::path(file)), x->view.b_frames, x->view.b_nchans, &reason))
+    return true;
+  *why = file + ": cannot be written: " + reason;
+  return false;
+}
+
 BufferCalls buffer_calls(const std::string& name) {
   BufferRecord* x = find_record(name);
   if (!x) return {};

@@ -318,6 +318,15 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       return false;
     }
   }
+  // A --save the buffer already outgrows is refused before the first vector; it is checked
+  // again when written, as the render may resize the buffer.
+  for (const BufferFile& b : options.saves) {
+    std::string why;
+    if (!buffer_fits_file(b.buffer, b.file, &why)) {
+      *failure = unusable(b.text + ": " + why);
+      return false;
+    }
+  }
   graph.mark_chain_dirty();
   graph.build_chain();
   graph.set_profiling(options.profile);
