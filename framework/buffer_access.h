@@ -14,9 +14,16 @@ namespace dp {
 
 // The buffer~ bound to a name: the object the host bound to the symbol, when its class name is
 // buffer_class (the plug-in's interned "buffer~"; symbols compare by identity). Null otherwise.
+// The host binds and unbinds a name on its message thread while perform routines look it up, so
+// the binding is read atomically (a relaxed load costs nothing on x86-64).
+inline t_object* bound_object(const t_symbol* name) {
+  return std::atomic_ref<t_object*>(const_cast<t_symbol*>(name)->s_thing)
+      .load(std::memory_order_acquire);
+}
+
 inline t_buffer* find_buffer(t_symbol* name, t_symbol* buffer_class) {
   if (!name) return nullptr;
-  t_object* thing = name->s_thing;
+  t_object* thing = bound_object(name);
   if (!thing || object_classname(thing) != buffer_class) return nullptr;
   return reinterpret_cast<t_buffer*>(thing);
 }
@@ -31,7 +38,7 @@ inline t_buffer* find_buffer_unless_empty(t_symbol* name, t_symbol* empty, t_sym
 // unbinds its name when the host frees it, so a reference kept from before is used only while
 // this holds: it reads the symbol, never the (possibly freed) buffer.
 inline bool still_bound(const t_symbol* name, const t_buffer* buffer) {
-  return buffer && name && name->s_thing == &buffer->b_obj;
+  return buffer && name && bound_object(name) == &buffer->b_obj;
 }
 
 // What a perform routine reads of the buffer view, once per vector.
@@ -48,10 +55,12 @@ inline BufferSnapshot snapshot_of(const t_buffer* buffer) {
 }
 
 // Raises the in-use count and, when the validity flag is set, reads the view once. A buffer
-// whose flag is zero has its count lowered again at once, and the result is false.
+// whose flag is zero has its count lowered again at once, and the result is false. The host
+// changes the contents only after clearing the flag and seeing the count at zero, so a reader
+// that finds the flag set reads a view no one changes until it lowers the count.
 inline bool begin_access(t_buffer* buffer, BufferSnapshot* snapshot) {
   buffer->b_inuse.fetch_add(1);
-  if (!buffer->b_valid) {
+  if (!std::atomic_ref<int32_t>(buffer->b_valid).load()) {
     buffer->b_inuse.fetch_sub(1);
     return false;
   }

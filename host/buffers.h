@@ -19,6 +19,10 @@ bool load_buffer_file(const std::string& name, const std::string& file, std::str
 // default). False, with one line naming the file in *why, on failure.
 bool save_buffer_file(const std::string& name, const std::string& file, std::string* why);
 
+// Whether save_buffer_file could write the buffer as it is now to that file's format: false,
+// with the reason in *why, for a length the format cannot hold (AIFF and AU past 4 GB).
+bool buffer_fits_file(const std::string& name, const std::string& file, std::string* why);
+
 // How often a buffer's "dblclick" and "dirty" methods were called, for tests.
 struct BufferCalls {
   int64_t dblclicks = 0;

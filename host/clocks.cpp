@@ -24,28 +24,40 @@ Graph::Clock* Graph::new_clock(void* owner, method routine) {
   clock->owner = owner;
   clock->routine = routine;
   Clock* result = clock.get();
+  result->slot = clocks_.size();
   clocks_.push_back(std::move(clock));
+  clocks_by_owner_.emplace(owner, result);
   live_clocks().insert(result);
   count_clock(1);
   return result;
 }
 
 void Graph::free_clock(Clock* clock) {
-  for (auto it = clocks_.begin(); it != clocks_.end(); ++it) {
-    if (it->get() != clock) continue;
-    live_clocks().erase(clock);
-    clocks_.erase(it);
-    count_clock(-1);
-    return;
+  const size_t slot = clock->slot;
+  if (slot >= clocks_.size() || clocks_[slot].get() != clock) return;
+  auto [first, last] = clocks_by_owner_.equal_range(clock->owner);
+  for (auto it = first; it != last; ++it, ++bookkeeping_steps_) {
+    if (it->second != clock) continue;
+    clocks_by_owner_.erase(it);
+    break;
   }
+  live_clocks().erase(clock);
+  // The last clock takes the freed one's place; the order of the list does not matter, as
+  // clocks run by due time and by when they were set.
+  if (slot + 1 != clocks_.size()) {
+    clocks_[slot] = std::move(clocks_.back());
+    clocks_[slot]->slot = slot;
+  }
+  clocks_.pop_back();
+  count_clock(-1);
 }
 
 void Graph::delay_clock(Clock* clock, double ms) {
   const double delay = ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e300 : 0.0);
-  clock->pending = true;
   clock->due_ms = now_ms() + delay;
   clock->sequence = ++clock_sequence_;
-  clock_requests_.push_back({clock->owner, ms, now_ms()});
+  clock->pending = true;
+  if (!concurrent_) clock_requests_.push_back({clock->owner, ms, now_ms()});
 }
 
 void Graph::run_due_clocks() {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <exception>
 #include <set>
+#include <thread>
+#include <unordered_map>
 
 #include "classes.h"
 #include "graph_internal.h"
@@ -17,6 +20,9 @@ constexpr int max_vector_size = 4096;
 constexpr int max_perform_arguments = 1024;
 
 thread_local Graph* current = nullptr;
+
+std::atomic<int> chain_threads = 0;
+std::atomic<uint64_t> vectors_begun = 0;  // by chain threads
 
 // With DP_REALTIME_SANITIZE (clang's -fsanitize=realtime), a function marked DP_NONBLOCKING is a
 // real-time context: any allocation, lock or blocking call made in it, or in anything it calls,
@@ -84,7 +90,19 @@ Graph::Graph(double sample_rate, int vector_size)
   outlet_messages_.reserve(1024);
 }
 
-Graph::~Graph() {
+Graph::~Graph() { clear(); }
+
+void Graph::clear() {
+  // Every connection goes first, so that each instance is then freed without a look at any
+  // other (a free method that sends a message sends it nowhere), last created first.
+  for (auto& instance : instances_) {
+    bookkeeping_steps_ += 1 + static_cast<int64_t>(instance->signal_from_.size());
+    instance->signal_from_.clear();
+    instance->signal_to_.clear();
+    instance->message_from_.clear();
+    instance->feeds_.clear();
+    for (auto& outlet : instance->outlets_) outlet->connections.clear();
+  }
   while (!instances_.empty()) remove(instances_.back().get());
   while (!clocks_.empty()) free_clock(clocks_.back().get());  // clocks their objects leaked
 }
@@ -117,6 +135,7 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
   auto instance = std::make_unique<Instance>(*this, cls);
   Instance* outer = instance_being_created();
   instance_being_created() = instance.get();
+  const size_t lines_before = console_lines().size();
   void* result = nullptr;
   const bool called = call_with_kinds(
       name.c_str(), nullptr, cls->new_method, cls->new_kinds, nullptr, gensym(name.c_str()),
@@ -124,45 +143,89 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
   instance_being_created() = outer;
   if (!called) return nullptr;  // the reason is on the console
   if (!result || result != instance->record_) {
-    error("%s: could not create the object", name.c_str());
+    // One line says why: the object's own, or this one when it gave none.
+    if (console_lines().size() == lines_before)
+      error("%s: could not create the object", name.c_str());
     return nullptr;
   }
+  if (instance->refused_inlets_) {
+    error("%s: asks for %d signal inlets; an object has 0 to %d, so it is not created",
+          name.c_str(), *instance->refused_inlets_, max_signal_inlets);
+    void* record = instance->record_;
+    if (!instance->released_ && cls->free_method)
+      reinterpret_cast<void (*)(void*)>(cls->free_method)(record);
+    release_record(instance.get());
+    cancel_clocks_of(instance.get(), record);
+    return nullptr;
+  }
+  members_.insert(instance.get());
+  if (cls->signal_class) chain_dirty_ = true;
   instances_.push_back(std::move(instance));
-  chain_dirty_ = true;
   return instances_.back().get();
 }
 
 void Graph::remove(Instance* instance) {
-  auto found = std::find_if(instances_.begin(), instances_.end(),
-                            [&](const auto& i) { return i.get() == instance; });
-  if (found == instances_.end()) return;
+  if (!contains(instance)) return;
   GraphScope scope(this);
-  std::erase_if(signal_connections_, [&](const SignalConnection& c) {
-    return (c.from == instance || c.to == instance) && signal_connection_set_.erase(c);
-  });
-  for (auto& other : instances_)
-    for (auto& outlet : other->outlets_)
-      std::erase_if(outlet->connections, [&](const auto& c) { return c.first == instance; });
-  std::erase_if(feeds_, [&](const auto& f) { return f.first.first == instance; });
+  // Only the connections of this instance are visited, and in each partner's lists only the
+  // entries that lead back here.
+  auto drop_links = [&](std::vector<Instance::SignalLink>& links, const Instance* partner) {
+    bookkeeping_steps_ += static_cast<int64_t>(links.size());
+    std::erase_if(links, [&](const Instance::SignalLink& l) { return l.other == partner; });
+  };
+  for (const Instance::SignalLink& l : instance->signal_from_)
+    drop_links(l.other->signal_to_, instance);
+  for (const Instance::SignalLink& l : instance->signal_to_)
+    drop_links(l.other->signal_from_, instance);
+  instance->signal_from_.clear();
+  instance->signal_to_.clear();
+  for (const auto& [from, outlet] : instance->message_from_) {
+    auto& connections = from->outlets_[outlet]->connections;
+    bookkeeping_steps_ += static_cast<int64_t>(connections.size());
+    std::erase_if(connections, [&](const auto& c) { return c.first == instance; });
+  }
+  instance->message_from_.clear();
+  for (auto& outlet : instance->outlets_) {
+    for (const auto& [to, inlet] : outlet->connections) {
+      bookkeeping_steps_ += static_cast<int64_t>(to->message_from_.size());
+      auto& from = to->message_from_;
+      const auto found = std::find(
+          from.begin(), from.end(),
+          std::make_pair(instance, static_cast<int>(&outlet - instance->outlets_.data())));
+      if (found != from.end()) from.erase(found);
+    }
+    outlet->connections.clear();
+  }
+  instance->feeds_.clear();
 
   void* record = instance->record_;
   if (record && !instance->released_ && instance->cls_->free_method)
     reinterpret_cast<void (*)(void*)>(instance->cls_->free_method)(record);
   release_record(instance);
-  // A clock its object did not free must never run on the freed record.
-  for (auto& clock : clocks_) {
-    if (clock->owner == record && clock->pending) {
-      clock->pending = false;
-      error("%s: freed with a clock still set", instance->class_name().c_str());
-    }
-  }
-  instances_.erase(found);
-  chain_dirty_ = true;
+  cancel_clocks_of(instance, record);
+  members_.erase(instance);
+  // Teardown removes the last instance first, so the search from the back is one step there.
+  const auto found = std::find_if(instances_.rbegin(), instances_.rend(),
+                                  [&](const auto& i) { return i.get() == instance; });
+  bookkeeping_steps_ += found - instances_.rbegin() + 1;
+  const bool in_chain = instance->cls_->signal_class;
+  instances_.erase(std::next(found).base());
+  if (in_chain) chain_dirty_ = true;
 }
 
-bool Graph::contains(const Instance* instance) const {
-  return instance && instance->graph_ == this;
+// A clock its object did not free must never run on the freed record.
+void Graph::cancel_clocks_of(const Instance* instance, const void* record) {
+  auto [first, last] = clocks_by_owner_.equal_range(record);
+  for (auto it = first; it != last; ++it) {
+    ++bookkeeping_steps_;
+    Clock* clock = it->second;
+    if (!clock->pending) continue;
+    clock->pending = false;
+    error("%s: freed with a clock still set", instance->class_name().c_str());
+  }
 }
+
+bool Graph::contains(const Instance* instance) const { return members_.count(instance) != 0; }
 
 bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why) {
   auto fail = [&](const std::string& reason) {
@@ -182,42 +245,58 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
       return fail("outlet " + std::to_string(outlet) + " of " + from->class_name() +
                   " sends a signal, which inlet " + std::to_string(inlet) + " of " +
                   to->class_name() + " does not take");
-    if (!signal_connection_set_.insert({from, outlet, to, inlet}).second)
-      return fail("connect: already connected");
-    signal_connections_.push_back({from, outlet, to, inlet});
+    bookkeeping_steps_ += static_cast<int64_t>(from->signal_to_.size());
+    for (const Instance::SignalLink& l : from->signal_to_)
+      if (l.other == to && l.outlet == outlet && l.inlet == inlet)
+        return fail("connect: already connected");
+    from->signal_to_.push_back({to, outlet, inlet});
+    to->signal_from_.push_back({from, outlet, inlet});
     chain_dirty_ = true;
   } else {
     auto& connections = from->outlets_[outlet]->connections;
+    bookkeeping_steps_ += static_cast<int64_t>(connections.size());
     if (std::find(connections.begin(), connections.end(), std::make_pair(to, inlet)) !=
         connections.end())
       return fail("connect: already connected");
     connections.emplace_back(to, inlet);
+    to->message_from_.emplace_back(from, outlet);
   }
   return true;
 }
 
 bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
-  if (signal_connection_set_.erase({from, outlet, to, inlet})) {
-    std::erase(signal_connections_, SignalConnection{from, outlet, to, inlet});
+  if (!contains(from) || !contains(to) || outlet < 0 || outlet >= from->outlet_count())
+    return false;
+  auto same = [&](const Instance::SignalLink& l, const Instance* other) {
+    return l.other == other && l.outlet == outlet && l.inlet == inlet;
+  };
+  auto& out = from->signal_to_;
+  const auto link =
+      std::find_if(out.begin(), out.end(), [&](const auto& l) { return same(l, to); });
+  if (link != out.end()) {
+    out.erase(link);
+    auto& in = to->signal_from_;
+    in.erase(std::find_if(in.begin(), in.end(), [&](const auto& l) { return same(l, from); }));
     chain_dirty_ = true;
     return true;
   }
-  if (!contains(from) || outlet < 0 || outlet >= from->outlet_count()) return false;
   auto& connections = from->outlets_[outlet]->connections;
   auto it = std::find(connections.begin(), connections.end(), std::make_pair(to, inlet));
   if (it == connections.end()) return false;
   connections.erase(it);
+  auto& sources = to->message_from_;
+  sources.erase(std::find(sources.begin(), sources.end(), std::make_pair(from, outlet)));
   return true;
 }
 
 float* Graph::feed(Instance* to, int inlet) {
-  if (!to || inlet < 0 || inlet >= to->signal_inlet_count()) return nullptr;
-  for (auto& f : feeds_)
-    if (f.first == std::make_pair(to, inlet)) return f.second->data();
-  feeds_.emplace_back(std::make_pair(to, inlet),
-                      std::make_unique<std::vector<float>>(max_vector_size, 0.0f));
+  if (!to || !contains(to) || inlet < 0 || inlet >= to->signal_inlet_count()) return nullptr;
+  for (auto& [feed_inlet, vector] : to->feeds_)
+    if (feed_inlet == inlet) return vector;
+  feed_vectors_.push_back(std::make_unique<std::vector<float>>(max_vector_size, 0.0f));
+  to->feeds_.emplace_back(inlet, feed_vectors_.back()->data());
   chain_dirty_ = true;
-  return feeds_.back().second->data();
+  return to->feeds_.back().second;
 }
 
 void Graph::set_sample_rate(double sample_rate) {
@@ -266,26 +345,31 @@ void Graph::add_chain_entry(t_perfroutine routine, int32_t count, const t_int* a
 bool Graph::build_chain() {
   GraphScope scope(this);
   release_chain();
+  ++chain_builds_;
   chain_dirty_ = false;
   chain_ok_ = false;
   const int n = vector_size_;
   t_symbol* const dsp = gensym("dsp");
 
   std::vector<Instance*> objects;
-  for (auto& i : instances_)
-    if (i->cls_->signal_class && i->cls_->find(dsp) && !i->released_) objects.push_back(i.get());
+  std::unordered_map<const Instance*, int> position;
+  for (auto& i : instances_) {
+    if (i->cls_->signal_class && i->cls_->find(dsp) && !i->released_) {
+      position.emplace(i.get(), static_cast<int>(objects.size()));
+      objects.push_back(i.get());
+    }
+  }
   auto position_of = [&](const Instance* i) {
-    return static_cast<int>(std::find(objects.begin(), objects.end(), i) - objects.begin());
+    ++bookkeeping_steps_;
+    const auto found = position.find(i);
+    return found == position.end() ? -1 : found->second;
   };
 
   // Every object after the objects feeding it; among those ready, the earliest created first.
   std::vector<int> waiting(objects.size(), 0);
-  for (const SignalConnection& c : signal_connections_) {
-    const int to = position_of(c.to);
-    if (to < static_cast<int>(objects.size()) &&
-        position_of(c.from) < static_cast<int>(objects.size()))
-      ++waiting[to];
-  }
+  for (size_t k = 0; k < objects.size(); ++k)
+    for (const Instance::SignalLink& l : objects[k]->signal_from_)
+      if (position_of(l.other) >= 0) ++waiting[k];
   std::set<int> ready;
   for (size_t k = 0; k < objects.size(); ++k)
     if (waiting[k] == 0) ready.insert(static_cast<int>(k));
@@ -294,10 +378,9 @@ bool Graph::build_chain() {
     const int k = *ready.begin();
     ready.erase(ready.begin());
     order.push_back(objects[k]);
-    for (const SignalConnection& c : signal_connections_) {
-      if (c.from != objects[k]) continue;
-      const int to = position_of(c.to);
-      if (to < static_cast<int>(objects.size()) && --waiting[to] == 0) ready.insert(to);
+    for (const Instance::SignalLink& l : objects[k]->signal_to_) {
+      const int to = position_of(l.other);
+      if (to >= 0 && --waiting[to] == 0) ready.insert(to);
     }
   }
   if (order.size() < objects.size()) {
@@ -321,14 +404,14 @@ bool Graph::build_chain() {
     // (connection order), then a feed.
     const int inlets = object->signal_inlets_;
     std::vector<std::vector<float*>> sources(static_cast<size_t>(inlets));
-    for (const SignalConnection& c : signal_connections_) {
-      if (c.to != object || c.inlet >= inlets) continue;
-      const float* v = c.from->outlet_vector(c.outlet);
-      if (v) sources[c.inlet].push_back(const_cast<float*>(v));
+    bookkeeping_steps_ += static_cast<int64_t>(object->signal_from_.size());
+    for (const Instance::SignalLink& l : object->signal_from_) {
+      if (l.inlet >= inlets) continue;
+      const float* v = l.other->outlet_vector(l.outlet);
+      if (v) sources[l.inlet].push_back(const_cast<float*>(v));
     }
-    for (auto& f : feeds_)
-      if (f.first.first == object && f.first.second < inlets)
-        sources[f.first.second].push_back(f.second->data());
+    for (const auto& [inlet, vector] : object->feeds_)
+      if (inlet < inlets) sources[inlet].push_back(vector);
 
     instance_in_dsp() = nullptr;
     std::vector<float*> inlet_vectors(static_cast<size_t>(inlets));
@@ -381,9 +464,10 @@ bool Graph::build_chain() {
       ++j;
       object->outlet_vectors_[o] = v;
       signals.push_back({n, v, static_cast<float>(sample_rate_)});
-      const bool connected = std::any_of(
-          signal_connections_.begin(), signal_connections_.end(),
-          [&](const SignalConnection& c) { return c.from == object && c.outlet == int(o); });
+      bookkeeping_steps_ += static_cast<int64_t>(object->signal_to_.size());
+      const bool connected =
+          std::any_of(object->signal_to_.begin(), object->signal_to_.end(),
+                      [&](const Instance::SignalLink& l) { return l.outlet == int(o); });
       flags.push_back(connected ? 1 : 0);
     }
     std::vector<t_signal*> pointers;
@@ -404,25 +488,87 @@ bool Graph::build_chain() {
 void Graph::run(int vectors) {
   GraphScope scope(this);
   for (int v = 0; v < vectors; ++v) {
-    if (chain_dirty_) build_chain();
-    if (chain_ok_) {
-      t_int* words = chain_words_.data();
-      if (!profiling_) {
-        bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
-      } else {
-        for (const ChainEntry& entry : chain_entries_) {
-          const auto start = std::chrono::steady_clock::now();
-          bad_returns_ += run_routines(words, &entry, 1);
-          if (entry.owner)
-            perform_seconds_ +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-      }
-    }
-    samples_run_ += vector_size_;
-    if (vector_hook_) vector_hook_();
+    run_vector();
     run_due_clocks();
   }
+}
+
+void Graph::run_vector() {
+  if (concurrent_) vectors_begun.fetch_add(1);
+  if (dsp_on_ && chain_dirty_) build_chain();
+  if (dsp_on_ && chain_ok_) {
+    t_int* words = chain_words_.data();
+    if (!profiling_) {
+      bad_returns_ += run_routines(words, chain_entries_.data(), chain_entries_.size());
+    } else {
+      for (const ChainEntry& entry : chain_entries_) {
+        const auto start = std::chrono::steady_clock::now();
+        bad_returns_ += run_routines(words, &entry, 1);
+        if (entry.owner)
+          perform_seconds_ +=
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+    }
+  }
+  samples_run_ += vector_size_;
+  if (vector_hook_) vector_hook_();
+}
+
+void Graph::run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step) {
+  GraphScope scope(this);
+  if (chain_dirty_ && dsp_on_) build_chain();  // on this thread, before the chain thread starts
+  concurrent_ = true;
+  chain_threads.fetch_add(1);
+  std::atomic<int64_t> done = 0;
+  std::atomic<bool> stop = false, finished = false;
+  std::exception_ptr chain_failure;  // what the chain thread threw (the vector hook may)
+  std::thread chain([&] {
+    GraphScope chain_scope(this);
+    try {
+      for (int64_t v = 0; v < vectors && !stop; ++v) {
+        run_vector();
+        done.store(v + 1);
+      }
+    } catch (...) {
+      chain_failure = std::current_exception();
+    }
+    // Counted off here, not after the join: the message side may be waiting for a vector that
+    // will never begin.
+    chain_threads.fetch_sub(1);
+    finished = true;
+  });
+  // An exception on either side (an allocation that fails) stops both and reaches the caller.
+  auto finish = [&] {
+    stop = true;
+    chain.join();
+    concurrent_ = false;
+  };
+  try {
+    while (!finished) {
+      message_step(done.load());
+      run_due_clocks();
+      std::this_thread::yield();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (chain_failure) std::rethrow_exception(chain_failure);
+  message_step(done.load());
+  run_due_clocks();
+}
+
+bool chain_thread_running() { return chain_threads.load() > 0; }
+
+void wait_for_next_vector() {
+  const uint64_t begun = vectors_begun.load();
+  while (chain_threads.load() > 0 && vectors_begun.load() == begun) std::this_thread::yield();
+}
+
+void Graph::set_dsp(bool on) {
+  if (on && !dsp_on_) chain_dirty_ = true;
+  dsp_on_ = on;
 }
 
 double Graph::now_ms() const { return static_cast<double>(samples_run_) * 1000.0 / sample_rate_; }

@@ -9,9 +9,12 @@ struct Graph::Clock {
   Graph* graph = nullptr;
   void* owner = nullptr;
   method routine = nullptr;
-  bool pending = false;
-  double due_ms = 0;
-  uint64_t sequence = 0;  // orders clocks due at the same time by when they were set
+  // Set by clock_delay on either thread (a perform routine or a handler), read by the message
+  // side.
+  std::atomic<bool> pending = false;
+  std::atomic<double> due_ms = 0;
+  std::atomic<uint64_t> sequence = 0;  // orders clocks due at the same time by when they were set
+  size_t slot = 0;                     // position in the graph's clock list
 };
 
 // Sets the current graph for the duration of a host call into object code.

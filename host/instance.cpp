@@ -1,4 +1,5 @@
 // Instances: records, inlets, outlets and message dispatch.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -169,9 +170,13 @@ bool Instance::double_click() {
   return true;
 }
 
+bool Instance::is_signal_object() const { return cls_->signal_class; }
+
 void Instance::set_disabled(bool disabled) {
+  // Set on the message side while the chain may run: a relaxed atomic store.
   if (record_ && !released_ && cls_->signal_class)
-    reinterpret_cast<t_pxobject*>(record_)->z_disabled = disabled ? 1 : 0;
+    std::atomic_ref(reinterpret_cast<t_pxobject*>(record_)->z_disabled)
+        .store(disabled ? 1 : 0, std::memory_order_relaxed);
 }
 
 const float* Instance::outlet_vector(int outlet) const {
@@ -239,9 +244,10 @@ void z_dsp_free(t_pxobject* record) {
 void z_dsp_setup(t_pxobject* record, int32_t signal_inlet_count) {
   Instance* instance = instance_of(&record->z_ob);
   if (!instance) return;
-  if (signal_inlet_count < 0 || signal_inlet_count > 256) {
-    error("%s: z_dsp_setup with %d inlets", instance->class_name().c_str(), signal_inlet_count);
-    signal_inlet_count = signal_inlet_count < 0 ? 0 : 256;
+  if (signal_inlet_count < 0 || signal_inlet_count > dphost::max_signal_inlets) {
+    // The object would read descriptors the host never hands it: it is not created.
+    instance->refused_inlets_ = signal_inlet_count;
+    signal_inlet_count = 0;
   }
   instance->signal_inlets_ = signal_inlet_count;
 }
@@ -282,10 +288,13 @@ int32_t proxy_getinlet(t_object* record) {
 // the first call: that call may come from a perform routine, and gensym takes a lock.
 static t_symbol* const no_class_name = gensym("");
 
-// Called from perform routines (a buffer lookup every vector): a map lookup, no lock.
+// Called from perform routines (a buffer lookup every vector), on the chain thread while the
+// message side may create and free records: it reads the record's own header, not the table
+// of records, and takes no lock. Only records the host made (an object bound to a name) are
+// asked.
 t_symbol* object_classname(t_object* object) {
-  Instance* instance = instance_of(object);
-  return instance ? instance->cls_->name_symbol : no_class_name;
+  const auto* instance = object ? static_cast<const Instance*>(object->o_host) : nullptr;
+  return instance && instance->record_ == object ? instance->cls_->name_symbol : no_class_name;
 }
 
 static method find_method(t_object* object, t_symbol* selector, bool quiet) {

@@ -1,16 +1,19 @@
 // The stand-in host as seen by its own programs (the test harness and dphost): plug-in search,
 // the console, host memory, atoms, and graphs of object instances with their signal chain.
 //
-// Everything here runs on one thread. Object code never sees these types; it calls the host
-// operations of framework/host.h, which this library implements.
+// Everything here runs on one thread, except Graph::run_concurrently, which runs the chain on
+// a thread of its own while the caller's thread is the message side. Object code never sees
+// these types; it calls the host operations of framework/host.h, which this library implements.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -93,6 +96,10 @@ inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type =
 
 // ---- graphs -------------------------------------------------------------------------------------
 
+// The most signal inlets an object can have. An object that asks z_dsp_setup for more (or for
+// a negative number) is not created, with one console line.
+inline constexpr int max_signal_inlets = 256;
+
 // One object instance in a graph: a plug-in object or one of the host's own classes.
 class Instance {
  public:
@@ -122,6 +129,8 @@ class Instance {
   // Double-click on the box: calls the object's "dblclick" method, if it has one.
   bool double_click();
 
+  // Whether the object is a signal object (the only kind that can be disabled).
+  bool is_signal_object() const;
   void set_disabled(bool disabled);
   // The outlet's samples of the last vector run.
   const float* outlet_vector(int outlet) const;
@@ -134,10 +143,22 @@ class Instance {
   t_object* record_ = nullptr;
   bool released_ = false;
   int signal_inlets_ = 0;
-  int number_inlet_n_ = 0;  // n of intin/floatin, 0 for none
+  std::optional<int> refused_inlets_;  // a z_dsp_setup count beyond what the host gives
+  int number_inlet_n_ = 0;             // n of intin/floatin, 0 for none
   int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
+  // Connections to and from this instance, in the order they were made, so that removing it
+  // and building the chain visit only its own connections.
+  struct SignalLink {
+    Instance* other;
+    int outlet;
+    int inlet;
+  };
+  std::vector<SignalLink> signal_from_;  // into this instance: other is the source
+  std::vector<SignalLink> signal_to_;    // out of this instance: other is the destination
+  std::vector<std::pair<Instance*, int>> message_from_;  // (source, its outlet), one per link
+  std::vector<std::pair<int, float*>> feeds_;            // (inlet, vector) from Graph::feed
   int number_inlet_position() const;
 };
 
@@ -165,8 +186,12 @@ class Graph {
   // console, creates nothing and returns null.
   Instance* create(std::string_view box_text);
   Instance* create(const std::string& class_name, const std::vector<t_atom>& arguments);
-  // Frees an instance (its free method runs) and removes its connections.
+  // Frees an instance (its free method runs) and removes its connections: the work is the
+  // number of its connections and of the connections of the boxes it is connected to.
   void remove(Instance* instance);
+  // Frees every instance, last created first, as the destructor does: the work is the number of
+  // instances and connections.
+  void clear();
 
   // Signal outlets connect to signal inlets; message outlets to any inlet. On failure returns
   // false and says why in *why.
@@ -193,8 +218,25 @@ class Graph {
   // after any change. False (and a console line) for a signal loop.
   bool build_chain();
   void mark_chain_dirty() { chain_dirty_ = true; }
+  // Switches the signal chain off or on, as the host's audio switch does. While it is off no
+  // perform routine runs, but time passes and clocks run; switching it on rebuilds the chain
+  // (every dsp method runs again).
+  void set_dsp(bool on);
+  bool dsp_on() const { return dsp_on_; }
+  // Counts the chain builds, so that a program holding outlet vectors knows to look them up
+  // again.
+  uint64_t chain_builds() const { return chain_builds_; }
   // Runs vectors; due clocks run between vectors, in logical time.
   void run(int vectors = 1);
+  // Runs vectors on a chain thread of its own while the calling thread is the message thread,
+  // as in a host whose messages and clocks run beside the audio: the calling thread calls
+  // `message_step` with the number of vectors done so far, then runs the clocks due, over and
+  // over until the chain thread has run every vector (and once more after it). The vector hook
+  // runs on the chain thread. On the message side, only messages, clocks, set_dsp and the
+  // removal of boxes that are not signal objects (a buffer~) may be done meanwhile; clock
+  // requests are not recorded.
+  void run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step);
+
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
 
@@ -214,6 +256,9 @@ class Graph {
     Instance* owner;  // null for the host's own steps
   };
   const std::vector<ChainEntry>& chain() const { return chain_entries_; }
+  // Connections, records and clocks visited by connect, remove, build_chain and teardown since
+  // the graph was made: the measure of their cost that the tests check grows linearly.
+  int64_t bookkeeping_steps() const { return bookkeeping_steps_; }
   // Number of perform routines whose returned position was not the one after their arguments.
   int bad_returns() const { return bad_returns_; }
   // Time spent in object perform routines, when profiling is on (dphost --profile).
@@ -221,20 +266,6 @@ class Graph {
   double perform_seconds() const { return perform_seconds_; }
 
   // For the host: ---------------------------------------------------------------------------
-  struct SignalConnection {
-    Instance* from;
-    int outlet;
-    Instance* to;
-    int inlet;
-    bool operator==(const SignalConnection&) const = default;
-  };
-  struct SignalConnectionHash {
-    size_t operator()(const SignalConnection& c) const {
-      const size_t a = std::hash<const void*>()(c.from), b = std::hash<const void*>()(c.to);
-      return a ^ (b * 0x9e3779b97f4a7c15u) ^ (static_cast<size_t>(c.outlet) << 20) ^
-             static_cast<size_t>(c.inlet);
-    }
-  };
   void add_chain_entry(t_perfroutine routine, int32_t count, const t_int* arguments);
   void record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
                              const t_atom* argv);
@@ -246,17 +277,21 @@ class Graph {
  private:
   bool contains(const Instance* instance) const;
   void release_chain();
+  void cancel_clocks_of(const Instance* instance, const void* record);
+  void run_vector();
   double sample_rate_;
   int vector_size_;
   bool in_place_ = false;
   std::optional<float> marker_;
-  bool chain_dirty_ = true;
+  std::atomic<bool> chain_dirty_ = true;
+  std::atomic<bool> dsp_on_ = true;
+  std::atomic<bool> concurrent_ = false;
+  uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
-  std::vector<SignalConnection> signal_connections_;
-  // The same connections, so that connect finds one already made without a scan.
-  std::unordered_set<SignalConnection, SignalConnectionHash> signal_connection_set_;
-  std::vector<std::pair<std::pair<Instance*, int>, std::unique_ptr<std::vector<float>>>> feeds_;
+  std::unordered_set<const Instance*> members_;
+  std::vector<std::unique_ptr<std::vector<float>>> feed_vectors_;
+  int64_t bookkeeping_steps_ = 0;
   std::vector<std::vector<float>> buffers_;         // every vector the chain uses
   std::vector<std::vector<t_signal>> descriptors_;  // what each dsp method was handed
   bool building_ = false;
@@ -269,9 +304,10 @@ class Graph {
   std::vector<ChainEntry> chain_entries_;
   std::vector<OutletMessage> outlet_messages_;
   std::vector<ClockRequest> clock_requests_;
-  std::vector<std::unique_ptr<Clock>> clocks_;
-  uint64_t clock_sequence_ = 0;
-  int64_t samples_run_ = 0;
+  std::vector<std::unique_ptr<Clock>> clocks_;  // Clock::slot is the position here
+  std::unordered_multimap<const void*, Clock*> clocks_by_owner_;
+  std::atomic<uint64_t> clock_sequence_ = 0;
+  std::atomic<int64_t> samples_run_ = 0;
   int bad_returns_ = 0;
   bool profiling_ = false;
   double perform_seconds_ = 0;
@@ -281,5 +317,12 @@ class Graph {
 // The graph whose objects are being created, messaged, built or run: the host operations that
 // need one (sys_getsr, dsp_add, clock_new) use it.
 Graph* current_graph();
+
+// Whether a chain thread (Graph::run_concurrently) is running anywhere in the process.
+bool chain_thread_running();
+// On the message side: returns once the running chain thread has begun a vector after this
+// call (at once when none runs), so that no perform routine still holds anything it looked up
+// before the call. One chain thread at a time is supported.
+void wait_for_next_vector();
 
 }  // namespace dphost

@@ -7,6 +7,9 @@
 //   - a disabled object leaves its outlets as the host left them;
 //   - NaN, infinities and huge values on any inlet are survived (the sanitizer build checks that
 //     nothing is read or written outside an array).
+#include <sndfile.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
@@ -64,8 +67,8 @@ struct Outputs {
 };
 
 Outputs run_row(const Row& row, int vector_size, bool in_place, int samples, int instances = 1,
-                int which = 0) {
-  Harness h(44100, vector_size);
+                int which = 0, double sample_rate = 44100) {
+  Harness h(sample_rate, vector_size);
   h.set_in_place(in_place);
   if (*row.setup) {
     Instance* s = h.create(row.setup);
@@ -170,6 +173,89 @@ TEST_P(Invariants, SurvivesExtremeValuesOnEveryInlet) {
     }
     EXPECT_EQ(h.graph().bad_returns(), 0);
   }
+}
+
+// The same properties at odd and large vector sizes and at rates far from the usual ones.
+TEST_P(Invariants, HoldAtOtherVectorSizesAndRates) {
+  const Row& row = GetParam();
+  const int samples = 8192;
+  for (double rate : {44100.5, 384000.0, 768000.0}) {
+    const Outputs usual = run_row(row, 64, false, samples, 1, 0, rate);
+    if (usual.outlets.empty()) GTEST_SKIP() << row.box << " has no signal outlet";
+    for (int vector_size : {127, 4096}) {
+      const std::string at =
+          std::to_string(rate) + " Hz, vector size " + std::to_string(vector_size);
+      const Outputs reference = run_row(row, vector_size, false, samples, 1, 0, rate);
+      expect_same_bits(reference, run_row(row, vector_size, true, samples, 2, 1, rate), samples,
+                       at + ", in place, second instance");
+      if (row.vector_boundary_free) expect_same_bits(usual, reference, samples, at);
+    }
+  }
+}
+
+// A float32 WAV whose every sample tells its frame and channel apart.
+std::string write_shaped_sound(const std::string& name, int frames, int channels) {
+  const std::string path = "/tmp/invariants_" + std::to_string(getpid()) + "_" + name;
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
+  std::vector<float> samples(static_cast<size_t>(frames) * channels);
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c)
+      samples[static_cast<size_t>(f) * channels + c] =
+          static_cast<float>(std::sin(0.01 * f) * 0.5 + 0.1 * c);
+  sf_writef_float(sound, samples.data(), frames);
+  sf_close(sound);
+  return path;
+}
+
+// The buffer readers on buffers of 3 and 5 channels, with a read of a file of another length
+// and channel count between two vectors: the same samples in place as apart, every one finite,
+// and (in the sanitizer build) nothing read outside the buffer.
+TEST(BufferReaders, ReadOddChannelCountsAndAFileReadBetweenVectors) {
+  const std::string three = write_shaped_sound("three.wav", 1000, 3);
+  const std::string five = write_shaped_sound("five.wav", 700, 5);
+  const std::string one = write_shaped_sound("one.wav", 50, 1);
+  struct Shape {
+    const std::string* first;
+    const std::string* then;
+  } shapes[] = {{&three, &five}, {&five, &one}, {&three, &one}, {&five, &three}};
+  for (const Row& row : rows) {
+    if (!*row.setup) continue;
+    for (const Shape& shape : shapes) {
+      std::vector<std::vector<float>> outputs[2];
+      for (bool in_place : {false, true}) {
+        Harness h(44100, 64);
+        h.set_in_place(in_place);
+        Instance* buffer = h.create("buffer~ tbl");
+        h.send(buffer, 0, "read " + *shape.first);
+        Instance* object = h.create(row.box);
+        ASSERT_NE(object, nullptr) << row.box;
+        for (int inlet = 0; inlet < object->signal_inlet_count(); ++inlet) {
+          std::vector<float> signal(1024);
+          for (int i = 0; i < 1024; ++i) signal[i] = 40.0f * input_sample(inlet, i);
+          h.signal(object, inlet, signal);
+        }
+        h.run(512);
+        h.send(buffer, 0, "read " + *shape.then);
+        h.run(512);
+        EXPECT_EQ(h.graph().bad_returns(), 0);
+        for (int o = 0; o < object->outlet_count(); ++o) {
+          if (!object->outlet_is_signal(o)) continue;
+          outputs[in_place].push_back(h.output(object, o));
+          for (float v : h.output(object, o)) ASSERT_TRUE(std::isfinite(v)) << row.box;
+        }
+      }
+      ASSERT_EQ(outputs[0].size(), outputs[1].size());
+      for (size_t o = 0; o < outputs[0].size(); ++o)
+        for (size_t i = 0; i < outputs[0][o].size(); ++i)
+          ASSERT_EQ(bits(outputs[0][o][i]), bits(outputs[1][o][i]))
+              << row.box << " outlet " << o << " sample " << i << ": in place differs";
+    }
+  }
+  for (const std::string* file : {&three, &five, &one}) unlink(file->c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, Invariants, ::testing::ValuesIn(rows),

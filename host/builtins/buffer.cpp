@@ -3,10 +3,18 @@
 // (framework/buffer.h); the host's own fields follow it. A buffer~ binds itself to its name's
 // symbol, so that objects find it by name, and unbinds when it is freed.
 //
-// Samples are float32, frame after frame, allocated to their exact size. Contents are replaced
-// (read, size, sizeinsamps) only while no perform routine holds the in-use count; otherwise the
-// message is refused with a console line, so that memory a reader may hold is never freed.
-// Everything here runs on the host's one message thread, between vectors.
+// Samples are float32, frame after frame, allocated to their exact size. Every change of the
+// contents (read, size, sizeinsamps, clear, sr) keeps readers out while it is made: the valid
+// flag is cleared, the in-use count waited down to zero, the change made, and the flag set
+// again, so that a perform routine on the chain thread never reads memory being freed or
+// changed. A reader that finds the flag clear plays silence for that vector. Freeing a buffer~
+// unbinds its name first and waits for the chain to begin a vector, so that no reader still
+// holds a reference found before. Everything here runs on the message side.
+//
+// With no chain thread running, a raised in-use count cannot fall (nothing holds it but a
+// perform routine, and none is running): a change that frees memory (read, size, sizeinsamps)
+// is then refused with a console line rather than waited for forever; clear and sr, which free
+// nothing, go ahead.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -19,9 +27,12 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "../buffers.h"
+#include "../replacing_file.h"
 #include "../runtime.h"
+#include "../sound_formats.h"
 
 namespace {
 
@@ -37,8 +48,9 @@ struct BufferRecord {
   bool bound;          // whether name->s_thing is this buffer
   double sample_rate;  // the buffer's own rate, in hertz
   int64_t dblclicks;
-  int64_t dirties;
-  bool dirty;  // written by a perform routine since the contents were last read or written
+  // Set by dp.poke~'s perform routine, read on the message side.
+  std::atomic<int64_t> dirties;
+  std::atomic<bool> dirty;  // written by a perform routine since last read or written
 };
 
 t_class* the_class;
@@ -72,25 +84,38 @@ float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
   return samples;
 }
 
-// Swaps in new contents; the old memory is freed. The caller has checked the in-use count.
+bool in_use(const BufferRecord* x) { return x->view.b_inuse.load() != 0; }
+
+// A raised count that no running chain can lower: the change cannot wait for it.
+bool refuse_while_in_use(const BufferRecord* x, const char* what) {
+  if (!in_use(x) || dphost::chain_thread_running()) return false;
+  error("buffer~ %s: in use by a signal object; \"%s\" refused", x->name->s_name, what);
+  return true;
+}
+
+// Keeps readers out: clears the valid flag, then waits for every reader that raised the count
+// before it saw the flag to lower it again (a count no running chain can lower is not waited
+// for: the callers that free memory have refused the change already).
+void begin_change(BufferRecord* x) {
+  std::atomic_ref<int32_t>(x->view.b_valid).store(0);
+  while (in_use(x) && dphost::chain_thread_running()) std::this_thread::yield();
+}
+
+void end_change(BufferRecord* x) {
+  x->view.b_modtime = next_stamp++;
+  std::atomic_ref<int32_t>(x->view.b_valid).store(1);
+}
+
+// Swaps in new contents; the old memory is freed once no reader can hold it.
 void replace_contents(BufferRecord* x, float* samples, int32_t frames, int32_t channels) {
   t_buffer& b = x->view;
-  b.b_valid = 0;
+  begin_change(x);
   float* old = b.b_samples;
   b.b_samples = samples;
   b.b_frames = frames;
   b.b_nchans = channels;
-  b.b_modtime = next_stamp++;
-  b.b_valid = 1;
+  end_change(x);
   std::free(old);
-}
-
-bool in_use(const BufferRecord* x) { return x->view.b_inuse.load() != 0; }
-
-bool refuse_while_in_use(const BufferRecord* x, const char* what) {
-  if (!in_use(x)) return false;
-  error("buffer~ %s: in use by a signal object; \"%s\" refused", x->name->s_name, what);
-  return true;
 }
 
 // Frames for a duration at the buffer's own rate, rounded to the nearest frame; negative or NaN
@@ -113,10 +138,17 @@ bool resize(BufferRecord* x, int64_t frames, const char* what) {
     error("buffer~ %s: \"%s\" refused: %s", x->name->s_name, what, why.c_str());
     return false;
   }
-  const int64_t kept = std::min<int64_t>(frames, x->view.b_frames);
+  // The frames kept are copied once no reader (dp.poke~ writes) can change them.
+  t_buffer& b = x->view;
+  begin_change(x);
+  const int64_t kept = std::min<int64_t>(frames, b.b_frames);
   if (kept > 0)
-    std::memcpy(samples, x->view.b_samples, static_cast<size_t>(kept * channels) * sizeof(float));
-  replace_contents(x, samples, static_cast<int32_t>(frames), channels);
+    std::memcpy(samples, b.b_samples, static_cast<size_t>(kept * channels) * sizeof(float));
+  float* old = b.b_samples;
+  b.b_samples = samples;
+  b.b_frames = static_cast<int32_t>(frames);
+  end_change(x);
+  std::free(old);
   return true;
 }
 
@@ -134,7 +166,7 @@ fs::path resolve(const std::string& file) {
 
 // Reads a whole sound file into new memory: its frames, channels and rate.
 bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
-  if (in_use(x)) {
+  if (in_use(x) && !dphost::chain_thread_running()) {
     *why = "buffer~ " + name_of(x) + " is in use by a signal object; " + file + " not read";
     return false;
   }
@@ -169,8 +201,14 @@ bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
     std::free(samples);
     samples = shorter;
   }
-  replace_contents(x, samples, static_cast<int32_t>(frames), info.channels);
+  begin_change(x);
+  float* old = x->view.b_samples;
+  x->view.b_samples = samples;
+  x->view.b_frames = static_cast<int32_t>(frames);
+  x->view.b_nchans = info.channels;
   set_rate(x, info.samplerate);
+  end_change(x);
+  std::free(old);
   x->dirty = false;
   return true;
 }
@@ -188,6 +226,7 @@ int format_for(const fs::path& path) {
   return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 }
 
+// Writes to a temporary file beside the target, which replaces it only once complete.
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   const fs::path path(file);
   SF_INFO info{};
@@ -195,18 +234,33 @@ bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   info.channels = x->view.b_nchans;
   info.format = format_for(path);
   if (info.samplerate < 1) info.samplerate = 1;
-  SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
+  const sf_count_t frames = x->view.b_frames;
+  std::string reason;
+  if (!dphost::format_can_hold(info.format, frames, info.channels, &reason)) {
+    *why = file + ": cannot be written: " + reason;
+    return false;
+  }
+  dphost::ReplacingFile output;
+  if (!output.open(file, &reason)) {
+    *why = file + ": cannot be written: " + reason;
+    return false;
+  }
+  SNDFILE* sound = dphost::open_sound_for_writing(output.descriptor(), &info);
   if (!sound) {
     *why = file + ": cannot be written: " + sf_strerror(nullptr);
     return false;
   }
   // Integer formats clip values beyond -1 to 1 instead of wrapping them round.
   sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const sf_count_t frames = x->view.b_frames;
   const sf_count_t written = frames > 0 ? sf_writef_float(sound, x->view.b_samples, frames) : 0;
+  const std::string write_error = sf_strerror(sound);
   const int closed = sf_close(sound);
   if (written != frames || closed != 0) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
+    *why = file + ": cannot be written: " + write_error;
+    return false;
+  }
+  if (!output.commit(&reason)) {
+    *why = file + ": cannot be written: " + reason;
     return false;
   }
   x->dirty = false;
@@ -236,6 +290,8 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
 
   auto* x = static_cast<BufferRecord*>(newobject(the_class));
   new (&x->view.b_inuse) std::atomic<int32_t>(0);
+  new (&x->dirties) std::atomic<int64_t>(0);
+  new (&x->dirty) std::atomic<bool>(false);
   x->name = name;
   set_rate(x, sys_getsr());
 
@@ -251,10 +307,11 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
   }
   replace_contents(x, samples, static_cast<int32_t>(frames), static_cast<int32_t>(channels));
 
-  if (name->s_thing) {
+  std::atomic_ref<t_object*> thing(name->s_thing);
+  if (thing.load()) {
     error("buffer~ %s: the name is taken; this buffer~ cannot be found by it", name->s_name);
   } else {
-    name->s_thing = &x->view.b_obj;
+    thing.store(&x->view.b_obj);
     x->bound = true;
   }
   // A file replaces the size given before it; if it cannot be read, that size stays.
@@ -263,12 +320,17 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
 }
 
 void buffer_free(BufferRecord* x) {
-  if (x->bound && x->name->s_thing == &x->view.b_obj) x->name->s_thing = nullptr;
-  if (in_use(x)) {
+  std::atomic_ref<t_object*> thing(x->name->s_thing);
+  if (x->bound && thing.load() == &x->view.b_obj) thing.store(nullptr);
+  // A reader may have found the buffer by its name just before; once the chain has begun
+  // another vector, every reader looks the name up again and finds it unbound.
+  dphost::wait_for_next_vector();
+  if (in_use(x) && !dphost::chain_thread_running()) {
     // Freed under a reader: the memory is left to it rather than pulled away.
     error("buffer~ %s: freed while in use; its samples are not freed", x->name->s_name);
     return;
   }
+  begin_change(x);
   std::free(x->view.b_samples);
   x->view.b_samples = nullptr;
 }
@@ -298,10 +360,11 @@ void buffer_sizeinsamps(BufferRecord* x, double frames) {
 }
 
 void buffer_clear(BufferRecord* x) {
+  begin_change(x);
   const size_t count =
       static_cast<size_t>(x->view.b_frames) * static_cast<size_t>(x->view.b_nchans);
   if (count) std::memset(x->view.b_samples, 0, count * sizeof(float));
-  x->view.b_modtime = next_stamp++;
+  end_change(x);
 }
 
 void buffer_sr(BufferRecord* x, double rate) {
@@ -309,8 +372,9 @@ void buffer_sr(BufferRecord* x, double rate) {
     error("buffer~ %s: sample rate %g refused: it must be positive", x->name->s_name, rate);
     return;
   }
+  begin_change(x);
   set_rate(x, rate);
-  x->view.b_modtime = next_stamp++;
+  end_change(x);
 }
 
 void buffer_dblclick(BufferRecord* x) {
@@ -326,8 +390,8 @@ void buffer_dblclick(BufferRecord* x) {
 
 // Called by dp.poke~ from its perform routine: no allocation, no lock, no console.
 void buffer_dirty(BufferRecord* x) {
-  ++x->dirties;
-  x->dirty = true;
+  x->dirties.fetch_add(1, std::memory_order_relaxed);
+  x->dirty.store(true, std::memory_order_relaxed);
 }
 
 void buffer_main() {
@@ -376,6 +440,16 @@ bool save_buffer_file(const std::string& name, const std::string& file, std::str
     return false;
   }
   return write_file(x, file, why);
+}
+
+bool buffer_fits_file(const std::string& name, const std::string& file, std::string* why) {
+  BufferRecord* x = find_record(name);
+  if (!x) return true;
+  std::string reason;
+  if (format_can_hold(format_for(fs::path(file)), x->view.b_frames, x->view.b_nchans, &reason))
+    return true;
+  *why = file + ": cannot be written: " + reason;
+  return false;
 }
 
 BufferCalls buffer_calls(const std::string& name) {

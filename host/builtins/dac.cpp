@@ -35,6 +35,11 @@ void* dac_new(t_symbol*, long argc, t_atom* argv) {
     error("ezdac~: takes no arguments: it plays channels 1 and 2");
     return nullptr;
   }
+  if (argc > dphost::max_signal_inlets) {
+    error("dac~: %ld channel numbers refused: a dac~ box has at most %d inlets", argc,
+          dphost::max_signal_inlets);
+    return nullptr;
+  }
   std::vector<int> numbers;
   for (long k = 0; k < argc; ++k) {
     const t_atom& a = argv[k];

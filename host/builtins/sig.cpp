@@ -1,5 +1,7 @@
 // sig~: a constant signal. It sends its creation argument, then each number it receives, on
 // every sample; a signal connected to its inlet passes through instead, as in the real host.
+#include <atomic>
+
 #include "../runtime.h"
 #include "skeleton.h"
 
@@ -7,8 +9,14 @@ namespace {
 
 struct Sig {
   t_pxobject header;
-  float value;  // float32, as the host's own signal values are
+  float value;  // float32, as the host's own signal values are; set by the float handler
 };
+
+// The handler may run on the message thread while the perform routine runs: relaxed atomic
+// access, which costs nothing on x86-64.
+float load_value(const Sig* x) {
+  return std::atomic_ref<float>(const_cast<float&>(x->value)).load(std::memory_order_relaxed);
+}
 
 t_class* the_class;
 
@@ -25,7 +33,7 @@ t_int* sig_perform_scalar(t_int* w) {
   float* out = dp::perform_vector(w, 2);
   const int32_t n = dp::perform_count(w, 3);
   if (x->header.z_disabled) return w + 4;
-  const float value = x->value;
+  const float value = load_value(x);
   for (int32_t i = 0; i < n; ++i) out[i] = value;
   return w + 4;
 }
@@ -47,7 +55,9 @@ void sig_dsp(Sig* x, t_signal** sp, int16_t* count) {
     dsp_add(sig_perform_scalar, 3, x, sp[1]->s_vec, static_cast<t_int>(sp[0]->s_n));
 }
 
-void sig_float(Sig* x, double value) { x->value = static_cast<float>(value); }
+void sig_float(Sig* x, double value) {
+  std::atomic_ref<float>(x->value).store(static_cast<float>(value), std::memory_order_relaxed);
+}
 
 void sig_assist(Sig*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"(signal/float) Value to output"};

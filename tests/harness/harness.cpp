@@ -81,22 +81,46 @@ void Harness::set_marker(float marker) { graph_->set_output_marker(marker); }
 void Harness::set_disabled(Instance* instance, bool disabled) { instance->set_disabled(disabled); }
 void Harness::rebuild() { graph_->mark_chain_dirty(); }
 
+void Harness::fill_feeds() {
+  const int n = graph_->vector_size();
+  for (Feed& f : feeds_) {
+    for (int i = 0; i < n; ++i) {
+      if (f.constant)
+        f.vector[i] = f.samples[0];
+      else
+        f.vector[i] = f.position < f.samples.size() ? f.samples[f.position++] : 0.0f;
+    }
+  }
+}
+
 int Harness::run(int samples) {
   int vectors = 0;
   for (int done = 0; done < samples; done += graph_->vector_size()) {
-    const int n = graph_->vector_size();
-    for (Feed& f : feeds_) {
-      for (int i = 0; i < n; ++i) {
-        if (f.constant)
-          f.vector[i] = f.samples[0];
-        else
-          f.vector[i] = f.position < f.samples.size() ? f.samples[f.position++] : 0.0f;
-      }
-    }
+    fill_feeds();
     graph_->run(1);
     record_vector();
     ++vectors;
   }
+  return vectors;
+}
+
+int Harness::run_concurrently(int samples, const std::function<void(int64_t)>& messages) {
+  const int n = graph_->vector_size();
+  const int vectors = (samples + n - 1) / n;
+  graph_->build_chain();
+  // The outlets to record, found now: the message side may remove boxes meanwhile.
+  std::vector<std::pair<std::vector<float>*, const float*>> recorded;
+  for (const auto& instance : graph_->instances())
+    for (int o = 0; o < instance->outlet_count(); ++o)
+      if (const float* v = instance->outlet_vector(o))
+        recorded.emplace_back(&recorded_[{instance.get(), o}], v);
+  fill_feeds();
+  graph_->set_vector_hook([&] {
+    for (auto& [kept, v] : recorded) kept->insert(kept->end(), v, v + n);
+    fill_feeds();
+  });
+  graph_->run_concurrently(vectors, messages);
+  graph_->set_vector_hook(nullptr);
   return vectors;
 }
 

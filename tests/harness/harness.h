@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ class Harness {
 
   // Runs whole vectors until at least `samples` more samples have run; returns the vectors run.
   int run(int samples);
+  // The same vectors on a chain thread of their own, while this thread calls
+  // messages(vectors done so far) over and over: message handlers and clocks meet perform
+  // routines as they do in a host whose messages run beside the audio. Outputs are recorded for
+  // the boxes that exist when it starts.
+  int run_concurrently(int samples, const std::function<void(int64_t)>& messages);
   int vector_size() const { return graph_->vector_size(); }
 
   // Everything the outlet wrote since the harness began (or since clear_outputs).
@@ -89,6 +95,7 @@ class Harness {
     float* vector = nullptr;  // the graph's feed: stable until the instance is removed
   };
   void record_vector();
+  void fill_feeds();
   std::unique_ptr<dphost::Graph> graph_;
   std::vector<Feed> feeds_;
   std::map<std::pair<const Instance*, int>, std::vector<float>> recorded_;

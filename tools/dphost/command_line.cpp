@@ -112,7 +112,9 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     const bool render_only = option == "--sr" || option == "--vs" || option == "--duration" ||
                              option == "--out" || option == "--csv" || option == "--record" ||
                              option == "--send" || option == "--profile" || option == "--load" ||
-                             option == "--save" || option == "--plot" || option == "--join";
+                             option == "--save" || option == "--plot" || option == "--join" ||
+                             option == "--dsp" || option == "--disable" || option == "--enable" ||
+                             option == "--threaded-messages";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -173,6 +175,30 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
         return fail("--send " + v[0] + " " + v[1] +
                     ": semicolons (messages to named receivers) are not supported");
       render.sends.push_back({*time, parse_port(v[1]), v[2]});
+    } else if (option == "--dsp") {
+      const std::string* v = values(2);
+      if (!v) return fail("--dsp needs a time and 0 or 1: --dsp T 0|1");
+      const std::optional<Time> time = parse_time(v[0]);
+      if (!time)
+        return fail(
+            "--dsp " + v[0] +
+            ": a time is a number of samples, or a number with ms or s (4410, 100ms, 2.5s)");
+      if (v[1] != "0" && v[1] != "1")
+        return fail("--dsp " + v[0] + " " + v[1] +
+                    ": the signal chain is switched 0 (off) or 1 (on)");
+      render.sends.push_back({*time, Port{}, v[1], Send::Kind::dsp});
+    } else if (option == "--disable" || option == "--enable") {
+      const std::string* v = values(2);
+      if (!v) return fail(option + " needs a time and a box: " + option + " T BOX");
+      const std::optional<Time> time = parse_time(v[0]);
+      if (!time)
+        return fail(
+            option + " " + v[0] +
+            ": a time is a number of samples, or a number with ms or s (4410, 100ms, 2.5s)");
+      const Port box = parse_port(v[1]);
+      if (box.number) return fail(option + " " + v[0] + " " + v[1] + ": name a box, not an inlet");
+      render.sends.push_back(
+          {*time, box, "", option == "--disable" ? Send::Kind::disable : Send::Kind::enable});
     } else if (option == "--load" || option == "--save") {
       const std::string* v = values(1);
       const size_t equals = v ? v->find('=') : std::string::npos;
@@ -190,6 +216,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       render.join = true;
     } else if (option == "--profile") {
       render.profile = true;
+    } else if (option == "--threaded-messages") {
+      render.threaded_messages = true;
     } else if (option.starts_with("-") && option != "-") {
       return fail("unknown option " + option);
     } else {
@@ -254,10 +282,17 @@ options of render:
   --send T BOX[:INLET] MESSAGE
                            send MESSAGE (as in a message box) to inlet 0 (or INLET) of BOX
                            before the first vector that starts at or after T; repeatable
+  --dsp T 0|1              switch the signal chain off (0) or on (1) before the first vector
+                           that starts at or after T; switching on rebuilds the chain
+  --disable T BOX, --enable T BOX
+                           disable or enable a signal box at T (its perform routine outputs
+                           nothing while disabled)
   --load NAME=FILE         replace the contents of buffer~ NAME with a sound file before the
                            first vector (its frames, channels and sample rate); repeatable
   --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
+  --threaded-messages      run messages and clocks on a thread of their own beside the chain,
+                           as a host does (sends then land at or a few vectors after T)
 options of every command:
   --path DIR               one more folder to find plug-ins in (searched before the default);
                            repeatable

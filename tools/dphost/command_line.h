@@ -32,10 +32,14 @@ struct Port {
 };
 Port parse_port(std::string_view text);
 
+// Something done at a time of the render: a message sent to a box (--send), the signal chain
+// switched off or on (--dsp), or a box disabled or enabled (--disable, --enable).
 struct Send {
+  enum class Kind { message, dsp, disable, enable };
   Time time;
-  Port target;
-  std::string message;
+  Port target;          // the box (and inlet) for a message, disable or enable
+  std::string message;  // the message; for dsp, "0" or "1"
+  Kind kind = Kind::message;
 };
 
 // --load NAME=FILE or --save NAME=FILE: a buffer~ of the patch and a sound file.
@@ -55,10 +59,11 @@ struct RenderOptions {
   std::optional<std::string> plot;  // picture of the recording, .png or .svg
   bool join = false;                // plot a pair's halves as their sum
   std::vector<Port> records;
-  std::vector<Send> sends;        // in command-line order
+  std::vector<Send> sends;        // --send, --dsp, --disable and --enable, in command-line order
   std::vector<BufferFile> loads;  // read into buffers before the first vector, in order
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;
+  bool threaded_messages = false;  // messages and clocks on a thread beside the chain's
 };
 
 struct Command {

@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -51,12 +53,19 @@ bool CsvWriter::open(const std::string& file, const std::vector<std::string>& co
   if (file == "-") {
     stream_ = stdout;
   } else {
-    stream_ = std::fopen(file.c_str(), "wb");
-    owned_ = true;
-    if (!stream_) {
-      *failure = unusable(file + ": cannot write the CSV file: " + std::strerror(errno));
+    std::string why;
+    if (!output_.open(file, &why)) {
+      *failure = unusable(file + ": cannot write the CSV file: " + why);
       return false;
     }
+    // The stream gets a descriptor of its own; output_ closes its one at commit.
+    stream_ = ::fdopen(::dup(output_.descriptor()), "wb");
+    if (!stream_) {
+      *failure = unusable(file + ": cannot write the CSV file: " + std::strerror(errno));
+      output_.discard();
+      return false;
+    }
+    owned_ = true;
   }
   buffer_ = "frame";
   for (const std::string& column : columns) {
@@ -94,7 +103,10 @@ bool CsvWriter::close(Failure* failure) {
   if (std::fflush(stream_) != 0) failed_ = true;
   if (owned_ && std::fclose(stream_) != 0) failed_ = true;
   stream_ = nullptr;
+  std::string why;
+  if (owned_ && !failed_ && !output_.commit(&why)) failed_ = true;
   if (failed_) {
+    output_.discard();
     *failure = unusable(file_ + ": the CSV could not be written completely");
     return false;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "replacing_file.h"
 
 namespace dphost::cli {
 
@@ -24,11 +25,13 @@ class CsvWriter {
   CsvWriter(const CsvWriter&) = delete;
   CsvWriter& operator=(const CsvWriter&) = delete;
 
-  // Opens the file as named ("-" is standard output) and writes the header line.
+  // Begins the file as named ("-" is standard output) with the header line. A named file is
+  // written to a temporary file beside it, which replaces it at close().
   bool open(const std::string& file, const std::vector<std::string>& columns, Failure* failure);
   // Frames [0, frames) of one vector: columns[c][i] is column c's sample i.
   void write(const std::vector<const float*>& columns, int frames);
-  // Flushes and closes; false when anything could not be written.
+  // Flushes, closes and puts the file in place; false when anything could not be written, in
+  // which case the named file is left as it was.
   bool close(Failure* failure);
 
  private:
@@ -36,6 +39,7 @@ class CsvWriter {
   std::string file_;
   std::FILE* stream_ = nullptr;
   bool owned_ = false;
+  ReplacingFile output_;
   bool failed_ = false;
   int64_t frame_ = 0;
   std::string buffer_;

@@ -1,6 +1,9 @@
 // dphost: renders patches in the host's JSON patch format offline, and describes objects.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,34 @@ int run(const std::vector<std::string>& arguments) {
   return failure.status;
 }
 
+// Memory kept back for the way out: when an allocation fails, this is given back before
+// std::bad_alloc is thrown, so that the destructors that run as it unwinds (some of which
+// allocate, such as the JSON library's) find memory enough and cannot end the program.
+void* reserve = nullptr;
+constexpr size_t reserve_bytes = size_t{32} << 20;
+
+void out_of_memory() {
+  if (!reserve) throw std::bad_alloc();
+  std::free(reserve);
+  reserve = nullptr;
+  throw std::bad_alloc();
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+// Memory that cannot be had, anywhere (a huge patch, buffer or render under a memory limit),
+// ends the program with one line and status 1. The line is written without allocating. Output
+// files are temporary files until a render succeeds, and their destructors have removed them
+// by the time the exception arrives here.
+int main(int argc, char** argv) {
+  reserve = std::malloc(reserve_bytes);
+  std::set_new_handler(out_of_memory);
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("dphost: out of memory\n", stderr);
+  } catch (const std::length_error&) {
+    std::fputs("dphost: out of memory (a size beyond what can be allocated)\n", stderr);
+  }
+  return exit_unusable;
+}

@@ -105,8 +105,27 @@ bool resolve_records(const RenderOptions& options, const std::vector<LoadedBox>&
 bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& loaded,
                    std::vector<PendingSend>* pending, Failure* failure) {
   for (const Send& send : options.sends) {
+    const int64_t sample = first_sample_at(send.time, options.sample_rate);
+    const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
+    if (send.kind == Send::Kind::dsp) {
+      pending->push_back({&send, nullptr, 0, vector});
+      continue;
+    }
     const LoadedBox* box;
-    if (!find_target(loaded, "--send", send.target, &box, failure)) return false;
+    const char* option = send.kind == Send::Kind::message   ? "--send"
+                         : send.kind == Send::Kind::disable ? "--disable"
+                                                            : "--enable";
+    if (!find_target(loaded, option, send.target, &box, failure)) return false;
+    if (send.kind != Send::Kind::message) {
+      if (!box->instance->is_signal_object()) {
+        *failure = usage_failure(std::string(option) + " " + send.time.text + " " +
+                                 send.target.text + ": " + describe_box(*box->box) +
+                                 " is not a signal object, which alone can be disabled");
+        return false;
+      }
+      pending->push_back({&send, box->instance, 0, vector});
+      continue;
+    }
     const int inlet = send.target.number.value_or(0);
     if (inlet < 0 || inlet >= box->instance->inlet_count()) {
       *failure = usage_failure("--send " + send.time.text + " " + send.target.text + ": " +
@@ -114,8 +133,6 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
                                send.target.text.substr(send.target.box.size() + 1));
       return false;
     }
-    const int64_t sample = first_sample_at(send.time, options.sample_rate);
-    const int64_t vector = (sample + options.vector_size - 1) / options.vector_size;
     pending->push_back({&send, box->instance, inlet, vector});
   }
   // Sends due before the same vector keep their command-line order (their order in options).
@@ -125,8 +142,35 @@ bool resolve_sends(const RenderOptions& options, const std::vector<LoadedBox>& l
   return true;
 }
 
+// The option as written, for warnings.
+std::string send_text(const Send& send) {
+  switch (send.kind) {
+    case Send::Kind::dsp:
+      return "--dsp " + send.time.text + " " + send.message;
+    case Send::Kind::disable:
+      return "--disable " + send.time.text + " " + send.target.text;
+    case Send::Kind::enable:
+      return "--enable " + send.time.text + " " + send.target.text;
+    case Send::Kind::message:
+      break;
+  }
+  return "--send " + send.time.text + " " + send.target.text + " \"" + send.message + "\"";
+}
+
 // A message written as in a message box: commas separate messages, sent one after the other.
-void deliver(const PendingSend& send) {
+// The other kinds switch the chain or a box.
+void deliver(const PendingSend& send, Graph& graph) {
+  switch (send.send->kind) {
+    case Send::Kind::dsp:
+      graph.set_dsp(send.send->message == "1");
+      return;
+    case Send::Kind::disable:
+    case Send::Kind::enable:
+      send.instance->set_disabled(send.send->kind == Send::Kind::disable);
+      return;
+    case Send::Kind::message:
+      break;
+  }
   const std::vector<t_atom> atoms = parse_atoms(send.send->message);
   t_symbol* const comma = gensym(",");
   t_symbol* const dblclick = gensym("dblclick");
@@ -234,6 +278,16 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   const int64_t total_frames = first_sample_at(options.duration, options.sample_rate);
   const int vector_size = options.vector_size;
 
+  if (options.out && dac_inputs.empty()) {
+    *failure = unusable(patch.file + ": the patch has no dac~ box, so --out " + *options.out +
+                        " would have nothing to write");
+    return false;
+  }
+
+  // The outputs are begun before anything runs, so that one that cannot be written is found
+  // first; each is a temporary file beside its target, which it replaces only when the render
+  // has succeeded, so that no failure (a --load file that cannot be read, a full disk) empties
+  // the target, and a --load of the file that --out names reads it as it was.
   CsvWriter csv;
   if (options.csv) {
     std::vector<std::string> names;
@@ -250,19 +304,14 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   }
   SoundFile sound;
   if (options.out) {
-    if (dac_inputs.empty()) {
-      *failure = unusable(patch.file + ": the patch has no dac~ box, so --out " + *options.out +
-                          " would have nothing to write");
+    if (!sound.open(*options.out, channels, options.sample_rate, total_frames, failure))
       return false;
-    }
-    if (!sound.open(*options.out, channels, options.sample_rate, failure)) return false;
   }
 
   for (const PendingSend& send : sends) {
     if (send.vector * vector_size >= total_frames)
-      terminal.print_line("dphost: warning: --send " + send.send->time.text + " " +
-                          send.send->target.text + " \"" + send.send->message +
-                          "\" is due after the end of the render; it is not sent");
+      terminal.print_line("dphost: warning: " + send_text(*send.send) +
+                          " is due after the end of the render; it is not sent");
   }
 
   // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
@@ -278,23 +327,44 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       return false;
     }
   }
+  // A --save the buffer already outgrows is refused before the first vector; it is checked
+  // again when written, as the render may resize the buffer.
+  for (const BufferFile& b : options.saves) {
+    std::string why;
+    if (!buffer_fits_file(b.buffer, b.file, &why)) {
+      *failure = unusable(b.text + ": " + why);
+      return false;
+    }
+  }
   graph.mark_chain_dirty();
   graph.build_chain();
   graph.set_profiling(options.profile);
 
-  // Nothing in the run changes the chain, so its vectors stay where they are.
-  std::vector<const float*> column_vectors;
-  for (const Column& c : columns) column_vectors.push_back(c.instance->outlet_vector(c.outlet));
-  for (DacInput& input : dac_inputs) input.samples = dac_samples(*input.instance, input.inlet);
+  // The vectors are looked up again only after the chain has been rebuilt (--dsp); while the
+  // chain is off, every recorded outlet and dac~ channel is silent.
+  std::vector<const float*> column_vectors(columns.size());
+  const std::vector<float> silence(static_cast<size_t>(vector_size), 0.0f);
+  uint64_t vectors_of_build = ~uint64_t{0};
+  bool vectors_silent = false;
+  auto look_up_vectors = [&]() {
+    const bool silent = !graph.dsp_on();
+    if (graph.chain_builds() == vectors_of_build && silent == vectors_silent) return;
+    vectors_of_build = graph.chain_builds();
+    vectors_silent = silent;
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const float* v = columns[k].instance->outlet_vector(columns[k].outlet);
+      column_vectors[k] = silent || !v ? silence.data() : v;
+    }
+    for (DacInput& input : dac_inputs)
+      input.samples = silent ? nullptr : dac_samples(*input.instance, input.inlet);
+  };
   std::vector<float> interleaved(static_cast<size_t>(vector_size) * channels);
   Progress progress(terminal, total_frames, options.sample_rate);
   size_t next_send = 0;
   int64_t done = 0;
-  const auto start = Clock::now();
-  for (int64_t vector = 0; done < total_frames; ++vector) {
-    while (next_send < sends.size() && sends[next_send].vector <= vector)
-      deliver(sends[next_send++]);
-    graph.run(1);
+  // One vector's frames to the outputs (on the chain thread with --threaded-messages).
+  auto write_frames = [&] {
+    look_up_vectors();
     const int frames = static_cast<int>(std::min<int64_t>(vector_size, total_frames - done));
     if (options.csv) csv.write(column_vectors, frames);
     if (plot) plot->add(column_vectors, frames);
@@ -303,12 +373,40 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       sound.write(interleaved.data(), frames);
     }
     done += frames;
-
-    // The host keeps every console line and outlet message for tests; a long render must not.
+  };
+  // The host keeps every console line and outlet message for tests; a long render must not.
+  auto forget_messages = [&] {
     clear_console();
     graph.outlet_messages().clear();
     graph.clock_requests().clear();
-    progress.update(vector, done);
+  };
+  const auto start = Clock::now();
+  if (!options.threaded_messages) {
+    for (int64_t vector = 0; done < total_frames; ++vector) {
+      while (next_send < sends.size() && sends[next_send].vector <= vector)
+        deliver(sends[next_send++], graph);
+      graph.run(1);
+      write_frames();
+      forget_messages();
+      progress.update(vector, done);
+    }
+  } else {
+    // The chain runs on a thread of its own and writes the frames; this thread delivers each
+    // send once the chain has finished the vectors before its own (so never early, and at most
+    // a few vectors late) and runs the clocks.
+    const int64_t vectors = (total_frames + vector_size - 1) / vector_size;
+    graph.set_vector_hook(write_frames);
+    int64_t last_shown = -1;
+    graph.run_concurrently(vectors, [&](int64_t vectors_done) {
+      while (next_send < sends.size() && sends[next_send].vector <= vectors_done)
+        deliver(sends[next_send++], graph);
+      forget_messages();
+      if (vectors_done != last_shown) {
+        last_shown = vectors_done;
+        progress.update(vectors_done & ~int64_t{63}, vectors_done * vector_size);
+      }
+    });
+    graph.set_vector_hook(nullptr);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   terminal.clear_progress();

@@ -1,13 +1,13 @@
 #include "sound_file.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "sound_formats.h"
 
 namespace dphost::cli {
 
@@ -38,10 +38,10 @@ bool sound_format_for(const std::string& file, int* format) {
 
 SoundFile::~SoundFile() {
   if (sound_) sf_close(sound_);
-  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-bool SoundFile::open(const std::string& file, int channels, double sample_rate, Failure* failure) {
+bool SoundFile::open(const std::string& file, int channels, double sample_rate, int64_t frames,
+                     Failure* failure) {
   file_ = file;
   int format = 0;
   if (!sound_format_for(file, &format)) {
@@ -57,19 +57,22 @@ bool SoundFile::open(const std::string& file, int channels, double sample_rate, 
                         " channels at " + std::to_string(info.samplerate) + " Hz");
     return false;
   }
-  // The file is opened here, as named: libsndfile would take "-" for standard output.
-  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    *failure = unusable(file + ": cannot write the sound file: " + std::strerror(errno));
+  std::string why;
+  if (!format_can_hold(format, frames, channels, &why)) {
+    *failure = unusable(file + ": cannot write the sound file: " + why);
     return false;
   }
-  sound_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_FALSE);
+  // The file is opened here, as named: libsndfile would take "-" for standard output.
+  if (!output_.open(file, &why)) {
+    *failure = unusable(file + ": cannot write the sound file: " + why);
+    return false;
+  }
+  sound_ = open_sound_for_writing(output_.descriptor(), &info);
   if (!sound_) {
     *failure = unusable(file + ": cannot write the sound file: " + sf_strerror(nullptr));
-    ::close(descriptor);
+    output_.discard();
     return false;
   }
-  descriptor_ = descriptor;
   channels_ = channels;
   pending_.reserve(pending_samples + 4096 * static_cast<size_t>(channels));
   integer_samples_ = (format & SF_FORMAT_SUBMASK) != SF_FORMAT_FLOAT;
@@ -107,11 +110,12 @@ bool SoundFile::close(Failure* failure) {
     why_ = "closing failed";
   }
   sound_ = nullptr;
-  if (::close(descriptor_) != 0 && !failed_) {
-    failed_ = true;
-    why_ = std::strerror(errno);
+  if (failed_) {
+    output_.discard();
+    *failure = unusable(file_ + ": the sound file could not be written completely: " + why_);
+    return false;
   }
-  descriptor_ = -1;
+  if (!output_.commit(&why_)) failed_ = true;
   if (failed_) {
     *failure = unusable(file_ + ": the sound file could not be written completely: " + why_);
     return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "replacing_file.h"
 
 typedef struct sf_private_tag SNDFILE;
 
@@ -23,18 +24,22 @@ class SoundFile {
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
 
-  // Creates the file as named, for `channels` channels at the sample rate (rounded to whole
-  // hertz, as sound files hold it).
-  bool open(const std::string& file, int channels, double sample_rate, Failure* failure);
+  // Begins the file as named, for `channels` channels at the sample rate (rounded to whole
+  // hertz, as sound files hold it), refusing a length of `frames` the format cannot hold. The
+  // frames go to a temporary file beside it, which replaces the named file at close().
+  bool open(const std::string& file, int channels, double sample_rate, int64_t frames,
+            Failure* failure);
   // `frames` interleaved frames, gathered and written in large blocks.
   void write(const float* interleaved, int frames);
+  // Completes the file and puts it in place; false when anything could not be written, in
+  // which case the named file is left as it was.
   bool close(Failure* failure);
 
  private:
   void write_pending();
   std::string file_;
   SNDFILE* sound_ = nullptr;
-  int descriptor_ = -1;
+  ReplacingFile output_;
   int channels_ = 0;
   bool integer_samples_ = false;
   std::vector<float> pending_;  // interleaved frames not yet written

@@ -84,4 +84,21 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// Whether this build runs under a sanitizer that reserves address space of its own, so that an
+// address-space limit (ulimit -v) cannot be tried.
+constexpr bool address_space_is_reserved() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(realtime_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 }  // namespace dp::test
