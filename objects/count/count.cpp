@@ -43,16 +43,20 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   const int32_t n = perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
 
-  const double start = load_shared(x->start_value);
+  // The restart is taken before the start and the maximum are read: a message that sets them
+  // raises it after, so the values it set are the ones read here.
   if (load_shared(x->stopped)) {
     // A stopped counter shows where it would start, not where it stopped.
+    const double start = load_shared(x->start_value);
     const float plain = static_cast<float>(start);
     std::fill(out, out + n, plain);
     std::fill(out_hires, out_hires + n, static_cast<float>(start - static_cast<double>(plain)));
     return w + 5;
   }
+  const bool restart = take_request(x->restart_pending);
+  const double start = load_shared(x->start_value);
   const double maximum = load_shared(x->maximum);
-  double c = take_request(x->restart_pending) ? start : x->count;
+  double c = restart ? start : x->count;
   double block[block_size];
   for (int32_t from = 0; from < n; from += block_size) {
     const int32_t length = std::min(block_size, n - from);

@@ -66,9 +66,11 @@ DP_PERFORM_BODY t_int* signal_parameters_body(t_int* w) {
   const int32_t n = perform_count(w, 18);
   if (x->header.z_disabled || n <= 0) return w + 19;
 
+  // The restart first: "resamp" sets the interval before it raises it.
+  const bool restart = take_request(x->countdown_restart);
   const int32_t mode = load_shared(x->filter_mode);
   const int32_t interval = load_shared(x->resamp_interval);
-  int32_t countdown = take_request(x->countdown_restart) ? 0 : load_shared(x->countdown);
+  int32_t countdown = restart ? 0 : load_shared(x->countdown);
   const bool frequency_signal = x->parameter_connected[0] != 0;
   const bool gain_signal = x->parameter_connected[1] != 0;
   const bool q_signal = x->parameter_connected[2] != 0;
