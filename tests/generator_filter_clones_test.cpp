@@ -2,8 +2,8 @@
 // dp.count~, dp.rampsmooth~, dp.biquad~ and dp.filtercoeff~ give the same bits on the same
 // inputs: each clone runs on its own copy of one record, for many vectors of sizes 1, 3, 64
 // and 127, apart and in place (an inlet's vectors lent to the outlet of the same number), and
-// every output sample and the records' bytes must agree. Clones the processor lacks are
-// skipped.
+// every output sample and the records' bytes must agree with the baseline's apart. Clones the
+// processor lacks are skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -282,34 +282,35 @@ std::vector<Variant> variants() {
   };
 }
 
-TEST(GeneratorFilterClones, EveryLevelGivesTheBaselineBits) {
-  if (dp::isa_level < 3) GTEST_SKIP() << "neither x86-64-v4 nor x86-64-v3 on this processor";
+// Each clone the processor has, apart and in place, against the baseline apart.
+TEST(GeneratorFilterClones, EveryLevelApartAndInPlaceGivesTheBaselineBits) {
   for (const Variant& v : variants()) {
+    std::vector<std::pair<const char*, t_perfroutine>> routines = {{"baseline", v.clones.baseline}};
+    if (dp::isa_level >= 3) routines.push_back({"v3", v.clones.v3});
+    if (dp::isa_level >= 4) routines.push_back({"v4", v.clones.v4});
     for (int n : {1, 3, 64, 127}) {
+      SCOPED_TRACE(v.name + ", n " + std::to_string(n));
+      Harness h(44100, 64);
+      Instance* x = h.create(v.box);
+      for (const std::string& m : v.messages) h.send(x, 0, m);
+      h.run(64);  // the dsp method has filled in the rate
+      v.adjust(x->record());
+      const auto* bytes = reinterpret_cast<const unsigned char*>(x->record());
+      const std::vector<unsigned char> start(bytes, bytes + v.record_size);
+      const int vectors = 640 / n + 2;
+      const Outcome reference = run_clone(v, v.clones.baseline, start, n, vectors, false);
       for (bool in_place : {false, true}) {
         if (in_place && v.inputs == 0) continue;
-        const std::string what =
-            v.name + ", n " + std::to_string(n) + (in_place ? ", in place" : ", apart");
-        SCOPED_TRACE(what);
-        Harness h(44100, 64);
-        Instance* x = h.create(v.box);
-        for (const std::string& m : v.messages) h.send(x, 0, m);
-        h.run(64);  // the dsp method has filled in the rate
-        v.adjust(x->record());
-        const auto* bytes = reinterpret_cast<const unsigned char*>(x->record());
-        const std::vector<unsigned char> start(bytes, bytes + v.record_size);
-        const int vectors = 640 / n + 2;
-        const Outcome baseline = run_clone(v, v.clones.baseline, start, n, vectors, in_place);
-        std::vector<std::pair<const char*, t_perfroutine>> wide = {{"v3", v.clones.v3}};
-        if (dp::isa_level >= 4) wide.push_back({"v4", v.clones.v4});
-        for (const auto& [level, routine] : wide) {
-          const Outcome clone = run_clone(v, routine, start, n, vectors, in_place);
-          ASSERT_EQ(clone.outputs.size(), baseline.outputs.size());
-          for (size_t i = 0; i < clone.outputs.size(); ++i) {
-            ASSERT_EQ(dp::test::bits(clone.outputs[i]), dp::test::bits(baseline.outputs[i]))
-                << level << " output sample " << i;
+        for (const auto& [level, routine] : routines) {
+          if (!in_place && routine == v.clones.baseline) continue;
+          const Outcome run = run_clone(v, routine, start, n, vectors, in_place);
+          const std::string what = std::string(level) + (in_place ? " in place" : " apart");
+          ASSERT_EQ(run.outputs.size(), reference.outputs.size());
+          for (size_t i = 0; i < run.outputs.size(); ++i) {
+            ASSERT_EQ(dp::test::bits(run.outputs[i]), dp::test::bits(reference.outputs[i]))
+                << what << ", output sample " << i;
           }
-          EXPECT_EQ(clone.record, baseline.record) << level << " record";
+          EXPECT_EQ(run.record, reference.record) << what << ", record";
         }
       }
     }
