@@ -47,7 +47,7 @@ inline History starting_history(Record* x) {
   // A "clear" sent while the last vector ran zeroed the record before that vector wrote its
   // history back; the request it raised clears the history now.
   if (take_request(x->clear_requested)) return {0.0, 0.0, 0.0, 0.0};
-  return {x->x1, x->x2, x->y1, x->y2};
+  return {load_shared(x->x1), load_shared(x->x2), load_shared(x->y1), load_shared(x->y2)};
 }
 
 inline void store_history(Record* x, const History& h) {
