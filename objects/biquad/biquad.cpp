@@ -11,9 +11,10 @@ namespace dp::biquad {
 
 namespace {
 
-// Signal-borne coefficients are joined a block at a time into local arrays before the filter
-// runs over the block, so the per-sample loop tests no connections. 64 samples keep the arrays
-// (2.5 KiB) on the stack and in the first-level cache.
+// Signal-borne coefficients are joined a block at a time into local arrays, with the inputs and
+// the feed-forward sums, in loops that vectorise; the recursion then runs over the block and
+// tests no connections. 64 samples keep the arrays (3.5 KiB) on the stack and in the
+// first-level cache.
 constexpr int32_t block_size = 64;
 constexpr int coefficient_count = 5;
 
@@ -167,8 +168,33 @@ DP_PERFORM_BODY t_int* signal_coefficients_body(t_int* w) {
         std::fill(to, to + length, stored[j]);
       }
     }
-    filter(in_plain + start, in_hires + start, out_plain + start, out_hires + start, length,
-           BlockCoefficients{block}, h);
+    // The inputs joined after the two before the block, and the feed-forward sums, vectorised;
+    // then the recursion and the split.
+    double xs[block_size + 2];
+    xs[0] = h.x2;
+    xs[1] = h.x1;
+    for (int32_t i = 0; i < length; ++i) xs[i + 2] = join(in_plain[start + i], in_hires[start + i]);
+    double forward[block_size];
+    for (int32_t i = 0; i < length; ++i) {
+      forward[i] = feed_forward(block[0][i], block[1][i], block[2][i], xs[i + 2], xs[i + 1], xs[i]);
+    }
+    double y1 = h.y1, y2 = h.y2;
+    float* plain = out_plain + start;
+    float* hires = out_hires + start;
+    int32_t i = 0;
+    for (; i + 1 < length; i += 2) {
+      y2 = feed_back(forward[i], block[3][i], block[4][i], y1, y2);
+      split(y2, plain, hires, i);
+      y1 = feed_back(forward[i + 1], block[3][i + 1], block[4][i + 1], y2, y1);
+      split(y1, plain, hires, i + 1);
+    }
+    if (i < length) {
+      const double y = feed_back(forward[i], block[3][i], block[4][i], y1, y2);
+      split(y, plain, hires, i);
+      y2 = y1;
+      y1 = y;
+    }
+    h = {xs[length + 1], xs[length], y1, y2};
   }
   store_history(x, h);
   return w + 17;
