@@ -53,6 +53,54 @@ DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
   return w + 13;
 }
 
+// The resampling regime, one recomputation every interval + 1 samples. Its cost is the design's
+// maths library calls, which wider vector units do not speed up (the wide clones were slower
+// here), so every clone calls this one baseline routine.
+[[gnu::noinline]] void resample(Record* x, const float* const (&inlets)[6],
+                                float* const (&outlets)[outlet_count], int32_t n, int32_t mode,
+                                int32_t interval, int32_t countdown) {
+  const bool frequency_signal = x->parameter_connected[0] != 0;
+  const bool gain_signal = x->parameter_connected[1] != 0;
+  const bool q_signal = x->parameter_connected[2] != 0;
+  const double sample_rate = x->sample_rate;
+  double frequency = load_shared(x->frequency);
+  double gain = load_shared(x->gain);
+  double q = load_shared(x->q);
+  // A parameter sampled from a NaN or an infinity is not held for a whole interval: the next
+  // vector samples again at once, so finite inputs give finite coefficients within one vector.
+  if ((frequency_signal && !std::isfinite(frequency)) || (gain_signal && !std::isfinite(gain)) ||
+      (q_signal && !std::isfinite(q))) {
+    countdown = 0;
+  }
+  // The bandpass types cap a Q signal at half the sample rate.
+  const bool cap_q = mode == fc::bandpass || mode == fc::gainbpass;
+  const double q_cap = sample_rate * 0.5;
+  const fc::SignalParameters from_signal{q_signal, gain_signal};
+  // Until the first recomputation, the coefficients of the record's parameters.
+  SplitCoefficients held = split_all(fc::compute(mode, frequency, gain, q, sample_rate));
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t old = countdown;
+    countdown = decrement_wrapping(old);
+    if (old == 0) {
+      countdown = interval;
+      if (frequency_signal) {
+        frequency = at_least(join(inlets[0][k], inlets[1][k]), minimum_frequency);
+      }
+      if (gain_signal) gain = at_least(join(inlets[2][k], inlets[3][k]), minimum_gain);
+      if (q_signal) {
+        const double joined = join(inlets[4][k], inlets[5][k]);
+        q = cap_q && joined > q_cap ? q_cap : at_least(joined, minimum_q);
+      }
+      held = split_all(fc::compute(mode, frequency, gain, q, sample_rate, from_signal));
+    }
+    for (int j = 0; j < outlet_count; ++j) outlets[j][k] = held.values[j];
+  }
+  if (frequency_signal) store_shared(x->frequency, frequency);
+  if (gain_signal) store_shared(x->gain, gain);
+  if (q_signal) store_shared(x->q, q);
+  store_shared(x->countdown, countdown);
+}
+
 // Handlers set the type, the interval and the parameters of unconnected inlets; the perform
 // routine reads each once per vector and writes back only the parameters it sampled and the
 // countdown, which "resamp" restarts through a request (so a restart sent while a vector runs
@@ -103,42 +151,7 @@ DP_PERFORM_BODY t_int* signal_parameters_body(t_int* w) {
     return w + 19;
   }
 
-  double frequency = load_shared(x->frequency);
-  double gain = load_shared(x->gain);
-  double q = load_shared(x->q);
-  // A parameter sampled from a NaN or an infinity is not held for a whole interval: the next
-  // vector samples again at once, so finite inputs give finite coefficients within one vector.
-  if ((frequency_signal && !std::isfinite(frequency)) || (gain_signal && !std::isfinite(gain)) ||
-      (q_signal && !std::isfinite(q))) {
-    countdown = 0;
-  }
-  // The bandpass types cap a Q signal at half the sample rate.
-  const bool cap_q = mode == fc::bandpass || mode == fc::gainbpass;
-  const double q_cap = sample_rate * 0.5;
-  const fc::SignalParameters from_signal{q_signal, gain_signal};
-  // Until the first recomputation, the coefficients of the record's parameters.
-  SplitCoefficients held = split_all(fc::compute(mode, frequency, gain, q, sample_rate));
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t old = countdown;
-    countdown = decrement_wrapping(old);
-    if (old == 0) {
-      countdown = interval;
-      if (frequency_signal) {
-        frequency = at_least(join(inlets[0][k], inlets[1][k]), minimum_frequency);
-      }
-      if (gain_signal) gain = at_least(join(inlets[2][k], inlets[3][k]), minimum_gain);
-      if (q_signal) {
-        const double joined = join(inlets[4][k], inlets[5][k]);
-        q = cap_q && joined > q_cap ? q_cap : at_least(joined, minimum_q);
-      }
-      held = split_all(fc::compute(mode, frequency, gain, q, sample_rate, from_signal));
-    }
-    for (int j = 0; j < outlet_count; ++j) outlets[j][k] = held.values[j];
-  }
-  if (frequency_signal) store_shared(x->frequency, frequency);
-  if (gain_signal) store_shared(x->gain, gain);
-  if (q_signal) store_shared(x->q, q);
-  store_shared(x->countdown, countdown);
+  resample(x, inlets, outlets, n, mode, interval, countdown);
   return w + 19;
 }
 
