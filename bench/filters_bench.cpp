@@ -1,15 +1,20 @@
 // The perform routines of dp.biquad~ (fixed coefficients; signal coefficients on one and on all
 // five pairs) and of dp.filtercoeff~ (fixed parameters; a frequency signal recomputed once per
 // vector, resampling interval 0, and every second sample, interval 1), at vector sizes 64 and
-// 512, in ns per sample.
+// 512, in ns per sample. Beside them, a model of the float32 peer's loop compiled and cloned the
+// same way, for the ratio in the same run: a biquad in float32, direct form II, whose feedback
+// sum is flushed to 0 when its magnitude is very small or very large (the shape of Pd's
+// biquad~).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "bench_support.h"
 #include "biquad.h"
+#include "clones.h"
 #include "filter_coefficients.h"
 #include "filtercoeff.h"
 #include "hires.h"
@@ -51,6 +56,51 @@ struct BiquadVectors {
   std::vector<float> coefficient_plain[5], coefficient_hires[5];
   dp::biquad::Record record{};
 };
+
+struct FloatBiquad {
+  float last, previous;
+  float fb1, fb2, ff1, ff2, ff3;
+};
+
+DP_PERFORM_BODY t_int* float_biquad_body(t_int* w) {
+  const float* in = reinterpret_cast<const float*>(w[1]);
+  float* out = reinterpret_cast<float*>(w[2]);
+  auto* x = reinterpret_cast<FloatBiquad*>(w[3]);
+  const auto n = static_cast<int32_t>(w[4]);
+  float last = x->last, previous = x->previous;
+  const float fb1 = x->fb1, fb2 = x->fb2, ff1 = x->ff1, ff2 = x->ff2, ff3 = x->ff3;
+  for (int32_t i = 0; i < n; ++i) {
+    float sum = in[i] + fb1 * last + fb2 * previous;
+    uint32_t u;
+    std::memcpy(&u, &sum, sizeof u);
+    // Exponent bits 29 and 30 equal: below about 2^-64 or above 2^64 in magnitude.
+    if ((u & 0x20000000u) == ((u >> 1) & 0x20000000u)) sum = 0.0f;
+    out[i] = ff1 * sum + ff2 * last + ff3 * previous;
+    previous = last;
+    last = sum;
+  }
+  x->last = last;
+  x->previous = previous;
+  return w + 5;
+}
+
+DP_PERFORM_CLONES(float_biquad, float_biquad_body)
+
+void FloatBiquadModel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BiquadVectors v(n);
+  std::vector<float> out(static_cast<size_t>(n));
+  const fc::Coefficients c = fc::compute(fc::lowpass, 1000, 1, 0.7071, 44100);
+  FloatBiquad x{0.0f,
+                0.0f,
+                static_cast<float>(-c.b1),
+                static_cast<float>(-c.b2),
+                static_cast<float>(c.a0),
+                static_cast<float>(c.a1),
+                static_cast<float>(c.a2)};
+  t_int w[] = {0, word(v.in_plain.data()), word(out.data()), word(&x), static_cast<t_int>(n)};
+  run(state, float_biquad, w, n);
+}
 
 void BiquadFixed(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -126,6 +176,7 @@ void sizes(benchmark::internal::Benchmark* b) {
   for (int n : vector_sizes) b->Arg(n);
 }
 
+BENCHMARK(FloatBiquadModel)->Apply(sizes);
 BENCHMARK(BiquadFixed)->Apply(sizes);
 BENCHMARK_CAPTURE(BiquadSignalCoefficients, one_pair, 1)->Apply(sizes);
 BENCHMARK_CAPTURE(BiquadSignalCoefficients, all_five_pairs, 5)->Apply(sizes);

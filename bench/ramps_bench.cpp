@@ -1,14 +1,22 @@
 // The perform routines of dp.phasor~, dp.line~, dp.count~ and dp.rampsmooth~ at vector sizes 64
 // and 512, in ns per sample. Each routine carries its state from sample to sample (a phase, a
-// ramp value, a count, a smoothed value), so none of them vectorises; the figures show the cost
-// of that chain and of the pair split. Records are filled here, as the dsp methods would.
+// ramp value, a count, a smoothed value): the chain is serial, the split of the pairs is not.
+// Records are filled here, as the dsp methods would.
+//
+// Beside them, reference loops compiled and cloned the same way: the ideal serial sum (one add
+// a sample, split into pairs in a second pass, the least a ramp in double can cost) and models
+// of the float32 peers' loops, a phase accumulated in double with a float32 output (the shape of
+// Pd's phasor~) and a float32 ramp (the shape of line~), for the ratios in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bench_support.h"
+#include "clones.h"
 #include "count.h"
 #include "hires.h"
 #include "line.h"
@@ -34,6 +42,121 @@ struct Input {
   }
   std::vector<float> plain, hires;
 };
+
+// The reference loops, as perform routines on the same argument lists.
+struct SerialSum {
+  double value;
+  double increment;
+};
+
+DP_PERFORM_BODY t_int* ideal_serial_sum_body(t_int* w) {
+  auto* x = reinterpret_cast<SerialSum*>(w[1]);
+  float* out = reinterpret_cast<float*>(w[2]);
+  float* out_hires = reinterpret_cast<float*>(w[3]);
+  const auto n = static_cast<int32_t>(w[4]);
+  double value = x->value;
+  const double increment = x->increment;
+  double block[32];
+  for (int32_t start = 0; start < n; start += 32) {
+    const int32_t length = std::min<int32_t>(32, n - start);
+    for (int32_t i = 0; i < length; ++i) {
+      block[i] = value;
+      value = value + increment;
+    }
+    for (int32_t i = 0; i < length; ++i) dp::split(block[i], out + start, out_hires + start, i);
+  }
+  x->value = value;
+  return w + 5;
+}
+
+// A double phase offset by 3 * 2^19 cycles, so that its fraction sits in the low word of the
+// double: the output is the phase with its high word set back to that of the offset, less the
+// offset; the running phase itself is wrapped only at the end of the vector.
+struct FloatPhasor {
+  double phase;
+  float cycles_per_hz;
+};
+
+DP_PERFORM_BODY t_int* float_phasor_body(t_int* w) {
+  auto* x = reinterpret_cast<FloatPhasor*>(w[1]);
+  const float* in = reinterpret_cast<const float*>(w[2]);
+  float* out = reinterpret_cast<float*>(w[3]);
+  const auto n = static_cast<int32_t>(w[4]);
+  constexpr double offset = 1572864.0;
+  auto high_word = [](double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return static_cast<uint32_t>(b >> 32);
+  };
+  auto with_high_word = [](double d, uint32_t high) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    b = (b & 0xFFFFFFFFu) | (static_cast<uint64_t>(high) << 32);
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+  };
+  const uint32_t offset_high = high_word(offset);
+  const float conv = x->cycles_per_hz;
+  double phase = x->phase + offset;
+  double wrapped = phase;
+  for (int32_t i = 0; i < n; ++i) {
+    wrapped = with_high_word(wrapped, offset_high);
+    phase += static_cast<double>(in[i] * conv);
+    out[i] = static_cast<float>(wrapped - offset);
+    wrapped = phase;
+  }
+  x->phase = with_high_word(wrapped, offset_high) - offset;
+  return w + 5;
+}
+
+// A float32 ramp: one add a sample in float32.
+struct FloatRamp {
+  float value;
+  float increment;
+};
+
+DP_PERFORM_BODY t_int* float_ramp_body(t_int* w) {
+  auto* x = reinterpret_cast<FloatRamp*>(w[1]);
+  float* out = reinterpret_cast<float*>(w[2]);
+  const auto n = static_cast<int32_t>(w[3]);
+  float value = x->value;
+  const float increment = x->increment;
+  for (int32_t i = 0; i < n; ++i) {
+    out[i] = value;
+    value += increment;
+  }
+  x->value = value;
+  return w + 4;
+}
+
+DP_PERFORM_CLONES(ideal_serial_sum, ideal_serial_sum_body)
+DP_PERFORM_CLONES(float_phasor, float_phasor_body)
+DP_PERFORM_CLONES(float_ramp, float_ramp_body)
+
+void BM_IdealSerialSum(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<float> out(static_cast<size_t>(n)), out_hires(out.size());
+  SerialSum x{0.0, 1e-9};
+  t_int w[] = {0, as_word(&x), as_word(out.data()), as_word(out_hires.data()), n};
+  run(state, ideal_serial_sum, w, n);
+}
+
+void BM_FloatPhasorModel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Input frequency(n, 440.0);
+  std::vector<float> out(static_cast<size_t>(n));
+  FloatPhasor x{0.0, 1.0f / 48000.0f};
+  t_int w[] = {0, as_word(&x), as_word(frequency.plain.data()), as_word(out.data()), n};
+  run(state, float_phasor, w, n);
+}
+
+void BM_FloatRampModel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<float> out(static_cast<size_t>(n));
+  FloatRamp x{0.0f, 1e-9f};
+  t_int w[] = {0, as_word(&x), as_word(out.data()), n};
+  run(state, float_ramp, w, n);
+}
 
 void BM_PhasorScalar(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -122,6 +245,9 @@ void rampsmooth(benchmark::State& state, bool changing) {
 void BM_RampSmoothSettled(benchmark::State& state) { rampsmooth(state, false); }
 void BM_RampSmoothChanging(benchmark::State& state) { rampsmooth(state, true); }
 
+BENCHMARK(BM_IdealSerialSum)->Arg(64)->Arg(512);
+BENCHMARK(BM_FloatPhasorModel)->Arg(64)->Arg(512);
+BENCHMARK(BM_FloatRampModel)->Arg(64)->Arg(512);
 BENCHMARK(BM_PhasorScalar)->Arg(64)->Arg(512);
 BENCHMARK(BM_PhasorSignal)->Arg(64)->Arg(512);
 BENCHMARK(BM_LineRamp)->Arg(64)->Arg(512);

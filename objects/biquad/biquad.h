@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::biquad {
 
+// Handlers write the coefficients (read once per vector) and, for "clear", the history; the
+// perform routine writes the history back after each vector.
 struct Record {
   t_pxobject header;
   double y1;  // y[n−1], after the denormal flush
@@ -24,13 +27,16 @@ struct Record {
   // Per coefficient, in the order a0, a1, a2, b1, b2: nonzero when its plain inlet had a signal
   // connection at the last chain build.
   int16_t coefficient_connected[5];
+  // Raised by "clear", which also zeroes the history at once; the perform routine starts its
+  // next vector from rest, so a clear sent while a vector runs is not undone by that vector.
+  int32_t clear_requested;
 };
 
 // (input plain, input hi-res, output plain, output hi-res, record, n): every coefficient from
 // the record.
-t_int* perform_fixed(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_fixed);
 // The same six arguments, then the ten coefficient vectors (inlets 2 to 11): a coefficient whose
 // plain inlet is connected is joined from its pair at every sample.
-t_int* perform_signal_coefficients(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal_coefficients);
 
 }  // namespace dp::biquad

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "biquad.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::biquad::Record;
@@ -11,7 +13,10 @@ static t_class* the_class;
 
 static void list(Record* x, t_symbol*, long argc, t_atom* argv);
 
-static void clear(Record* x) { x->y1 = x->y2 = x->x1 = x->x2 = 0.0; }
+static void clear(Record* x) {
+  for (double* h : {&x->y1, &x->y2, &x->x1, &x->x2}) dp::store_shared(*h, 0.0);
+  dp::raise_request(x->clear_requested);
+}
 
 static void* new_object(t_symbol*, long argc, t_atom* argv) {
   Record* x = static_cast<Record*>(newobject(the_class));
@@ -50,19 +55,19 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
 static void set_float(Record* x, double v) {
   switch (proxy_getinlet(reinterpret_cast<t_object*>(x))) {
     case 2:
-      x->a0 = v;
+      dp::store_shared(x->a0, v);
       break;
     case 4:
-      x->a1 = v;
+      dp::store_shared(x->a1, v);
       break;
     case 6:
-      x->a2 = v;
+      dp::store_shared(x->a2, v);
       break;
     case 8:
-      x->b1 = v;
+      dp::store_shared(x->b1, v);
       break;
     case 10:
-      x->b2 = v;
+      dp::store_shared(x->b2, v);
       break;
     default:
       break;
@@ -75,7 +80,9 @@ static void set_int(Record* x, int32_t v) { set_float(x, static_cast<double>(v))
 static void list(Record* x, t_symbol*, long argc, t_atom* argv) {
   double* const coefficients[5] = {&x->a0, &x->a1, &x->a2, &x->b1, &x->b2};
   const int32_t count = static_cast<int32_t>(std::clamp<long>(argc, 0, 5));
-  for (int32_t i = 0; i < count; ++i) *coefficients[i] = atom_getfloatarg(i, count, argv);
+  for (int32_t i = 0; i < count; ++i) {
+    dp::store_shared(*coefficients[i], static_cast<double>(atom_getfloatarg(i, count, argv)));
+  }
 }
 
 // Clears the filter history; the coefficients stay.

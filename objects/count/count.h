@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::count {
 
+// Handlers write start_value, maximum, restart_pending and stopped, and read count; the perform
+// routine writes only count and takes restart_pending. Each is read once per vector.
 struct Record {
   t_pxobject header;
   double start_value;         // where a count starts, returns to at the maximum, and rests
-  double count;               // what the running counter outputs next
+  double count;               // what the running counter outputs next; the perform routine's
   double maximum;             // exclusive upper bound; 0 for none
   int32_t restart_pending;    // nonzero: the next running vector starts from start_value
   int32_t stopped;            // nonzero: the outlets show start_value
@@ -19,6 +22,6 @@ struct Record {
 };
 
 // Arguments: output plain vector, output hi-res vector, record, vector size.
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 }  // namespace dp::count

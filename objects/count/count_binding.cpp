@@ -1,5 +1,7 @@
 #include "count.h"
 #include "host.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::count::Record;
@@ -22,8 +24,8 @@ static void* count_new(double start, double maximum, int32_t autoreset) {
 }
 
 static void start_counting(Record* x) {
-  x->stopped = 0;
-  x->restart_pending = 1;
+  dp::store_shared(x->stopped, 0);
+  dp::raise_request(x->restart_pending);
 }
 
 static void count_dsp(Record* x, t_signal** sp, int16_t*) {
@@ -34,16 +36,16 @@ static void count_dsp(Record* x, t_signal** sp, int16_t*) {
 
 static void count_bang(Record* x) { start_counting(x); }
 
-static void count_stop(Record* x) { x->stopped = 1; }
+static void count_stop(Record* x) { dp::store_shared(x->stopped, 1); }
 
 static void count_float(Record* x, double start) {
-  x->start_value = start;
+  dp::store_shared(x->start_value, start);
   start_counting(x);
 }
 
 static void count_int(Record* x, int32_t start) { count_float(x, static_cast<double>(start)); }
 
-static void count_maximum(Record* x, double maximum) { x->maximum = maximum; }
+static void count_maximum(Record* x, double maximum) { dp::store_shared(x->maximum, maximum); }
 
 static void count_int_maximum(Record* x, int32_t maximum) {
   count_maximum(x, static_cast<double>(maximum));
@@ -53,8 +55,8 @@ static void count_int_maximum(Record* x, int32_t maximum) {
 // field, so "list" alone counts again like a bang and a one-number list like a number.
 static void count_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   double value;
-  if (dp::number_at(argc, argv, 1, &value)) x->maximum = value;
-  if (dp::number_at(argc, argv, 0, &value)) x->start_value = value;
+  if (dp::number_at(argc, argv, 1, &value)) dp::store_shared(x->maximum, value);
+  if (dp::number_at(argc, argv, 0, &value)) dp::store_shared(x->start_value, value);
   start_counting(x);
 }
 
@@ -62,10 +64,10 @@ static void count_list(Record* x, t_symbol*, long argc, t_atom* argv) {
 // vector and otherwise goes on; the new start is used at the next restart.
 static void count_set(Record* x, t_symbol*, long argc, t_atom* argv) {
   double value;
-  if (dp::number_at(argc, argv, 1, &value)) x->maximum = value;
+  if (dp::number_at(argc, argv, 1, &value)) dp::store_shared(x->maximum, value);
   if (dp::number_at(argc, argv, 0, &value)) {
-    x->start_value = value;
-    if (x->start_value > x->count) x->restart_pending = 1;
+    dp::store_shared(x->start_value, value);
+    if (value > dp::load_shared(x->count)) dp::raise_request(x->restart_pending);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "filtercoeff.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "filter_coefficients.h"
 #include "hires.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 namespace dp::filtercoeff {
@@ -36,9 +39,7 @@ int32_t decrement_wrapping(int32_t v) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u);
 }
 
-}  // namespace
-
-t_int* perform_fixed(t_int* w) {
+DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
   float* outlets[outlet_count];
   for (int j = 0; j < outlet_count; ++j) outlets[j] = perform_vector(w, 1 + j);
   Record* x = perform_record<Record>(w, 11);
@@ -46,46 +47,31 @@ t_int* perform_fixed(t_int* w) {
   if (x->header.z_disabled) return w + 13;
 
   fill_all(outlets,
-           split_all(fc::compute(x->filter_mode, x->frequency, x->gain, x->q, x->sample_rate)), n);
+           split_all(fc::compute(load_shared(x->filter_mode), load_shared(x->frequency),
+                                 load_shared(x->gain), load_shared(x->q), x->sample_rate)),
+           n);
   return w + 13;
 }
 
-t_int* perform_signal_parameters(t_int* w) {
-  const float* inlets[6];
-  for (int j = 0; j < 6; ++j) inlets[j] = perform_vector(w, 1 + j);
-  float* outlets[outlet_count];
-  for (int j = 0; j < outlet_count; ++j) outlets[j] = perform_vector(w, 7 + j);
-  Record* x = perform_record<Record>(w, 17);
-  const int32_t n = perform_count(w, 18);
-  if (x->header.z_disabled || n <= 0) return w + 19;
-
-  const int32_t mode = x->filter_mode;
-  const int32_t interval = x->resamp_interval;
-  int32_t countdown = x->countdown;
+// The resampling regime, one recomputation every interval + 1 samples. Its cost is the design's
+// maths library calls, which wider vector units do not speed up (the wide clones were slower
+// here), so every clone calls this one baseline routine.
+[[gnu::noinline]] void resample(Record* x, const float* const (&inlets)[6],
+                                float* const (&outlets)[outlet_count], int32_t n, int32_t mode,
+                                int32_t interval, int32_t countdown) {
   const bool frequency_signal = x->parameter_connected[0] != 0;
   const bool gain_signal = x->parameter_connected[1] != 0;
   const bool q_signal = x->parameter_connected[2] != 0;
   const double sample_rate = x->sample_rate;
-
-  // Once per vector: the first sample of each connected pair, stored bounded.
-  if (interval == 0 || static_cast<int64_t>(interval) >= static_cast<int64_t>(n) + 1) {
-    if (frequency_signal)
-      x->frequency = at_least(join(inlets[0][0], inlets[1][0]), minimum_frequency);
-    if (gain_signal) x->gain = at_least(join(inlets[2][0], inlets[3][0]), minimum_gain);
-    if (q_signal) x->q = at_least(join(inlets[4][0], inlets[5][0]), minimum_q);
-    fill_all(outlets, split_all(fc::compute(mode, x->frequency, x->gain, x->q, sample_rate)), n);
-    return w + 19;
+  double frequency = load_shared(x->frequency);
+  double gain = load_shared(x->gain);
+  double q = load_shared(x->q);
+  // A parameter sampled from a NaN or an infinity is not held for a whole interval: the next
+  // vector samples again at once, so finite inputs give finite coefficients within one vector.
+  if ((frequency_signal && !std::isfinite(frequency)) || (gain_signal && !std::isfinite(gain)) ||
+      (q_signal && !std::isfinite(q))) {
+    countdown = 0;
   }
-
-  // Resampling: nothing to sample for the plain wire, and the countdown stands still.
-  if (mode == fc::off) {
-    fill_all(outlets, split_all(fc::compute(fc::off, 0.0, 0.0, 0.0, 0.0)), n);
-    return w + 19;
-  }
-
-  double frequency = x->frequency;
-  double gain = x->gain;
-  double q = x->q;
   // The bandpass types cap a Q signal at half the sample rate.
   const bool cap_q = mode == fc::bandpass || mode == fc::gainbpass;
   const double q_cap = sample_rate * 0.5;
@@ -109,11 +95,69 @@ t_int* perform_signal_parameters(t_int* w) {
     }
     for (int j = 0; j < outlet_count; ++j) outlets[j][k] = held.values[j];
   }
-  x->frequency = frequency;
-  x->gain = gain;
-  x->q = q;
-  x->countdown = countdown;
+  if (frequency_signal) store_shared(x->frequency, frequency);
+  if (gain_signal) store_shared(x->gain, gain);
+  if (q_signal) store_shared(x->q, q);
+  store_shared(x->countdown, countdown);
+}
+
+// Handlers set the type, the interval and the parameters of unconnected inlets; the perform
+// routine reads each once per vector and writes back only the parameters it sampled and the
+// countdown, which "resamp" restarts through a request (so a restart sent while a vector runs
+// is not undone by that vector).
+DP_PERFORM_BODY t_int* signal_parameters_body(t_int* w) {
+  const float* inlets[6];
+  for (int j = 0; j < 6; ++j) inlets[j] = perform_vector(w, 1 + j);
+  float* outlets[outlet_count];
+  for (int j = 0; j < outlet_count; ++j) outlets[j] = perform_vector(w, 7 + j);
+  Record* x = perform_record<Record>(w, 17);
+  const int32_t n = perform_count(w, 18);
+  if (x->header.z_disabled || n <= 0) return w + 19;
+
+  // The restart first: "resamp" sets the interval before it raises it.
+  const bool restart = take_request(x->countdown_restart);
+  const int32_t mode = load_shared(x->filter_mode);
+  const int32_t interval = load_shared(x->resamp_interval);
+  int32_t countdown = restart ? 0 : load_shared(x->countdown);
+  const bool frequency_signal = x->parameter_connected[0] != 0;
+  const bool gain_signal = x->parameter_connected[1] != 0;
+  const bool q_signal = x->parameter_connected[2] != 0;
+  const double sample_rate = x->sample_rate;
+
+  // Once per vector: the first sample of each connected pair, stored bounded.
+  if (interval == 0 || static_cast<int64_t>(interval) >= static_cast<int64_t>(n) + 1) {
+    double frequency = load_shared(x->frequency);
+    double gain = load_shared(x->gain);
+    double q = load_shared(x->q);
+    if (frequency_signal) {
+      frequency = at_least(join(inlets[0][0], inlets[1][0]), minimum_frequency);
+      store_shared(x->frequency, frequency);
+    }
+    if (gain_signal) {
+      gain = at_least(join(inlets[2][0], inlets[3][0]), minimum_gain);
+      store_shared(x->gain, gain);
+    }
+    if (q_signal) {
+      q = at_least(join(inlets[4][0], inlets[5][0]), minimum_q);
+      store_shared(x->q, q);
+    }
+    fill_all(outlets, split_all(fc::compute(mode, frequency, gain, q, sample_rate)), n);
+    return w + 19;
+  }
+
+  // Resampling: nothing to sample for the plain wire, and the countdown stands still.
+  if (mode == fc::off) {
+    fill_all(outlets, split_all(fc::compute(fc::off, 0.0, 0.0, 0.0, 0.0)), n);
+    return w + 19;
+  }
+
+  resample(x, inlets, outlets, n, mode, interval, countdown);
   return w + 19;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_fixed, fixed_body)
+DP_PERFORM_CLONES(perform_signal_parameters, signal_parameters_body)
 
 }  // namespace dp::filtercoeff

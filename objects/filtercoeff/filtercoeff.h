@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::filtercoeff {
@@ -30,12 +31,13 @@ struct Record {
   // Per parameter, in the order frequency, gain, q: nonzero when its plain inlet (0, 2, 4) had
   // a signal connection at the last chain build.
   int16_t parameter_connected[3];
+  int32_t countdown_restart;  // raised by "resamp", which also sets countdown to 0 at once
 };
 
 // (ten outlet vectors, record, n): the coefficients of the record's parameters on every sample.
-t_int* perform_fixed(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_fixed);
 // (six inlet vectors, ten outlet vectors, record, n): connected parameters are taken from their
 // pairs, once per vector or, with a resampling interval, every interval + 1 samples.
-t_int* perform_signal_parameters(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal_parameters);
 
 }  // namespace dp::filtercoeff

@@ -4,6 +4,8 @@
 
 #include "filter_coefficients.h"
 #include "filtercoeff.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::filtercoeff::Record;
@@ -59,13 +61,14 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
 static void set_float(Record* x, double v) {
   switch (proxy_getinlet(reinterpret_cast<t_object*>(x))) {
     case 0:
-      x->frequency = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_frequency);
+      dp::store_shared(x->frequency,
+                       dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_frequency));
       break;
     case 2:
-      x->gain = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_gain);
+      dp::store_shared(x->gain, dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_gain));
       break;
     case 4:
-      x->q = dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_q);
+      dp::store_shared(x->q, dp::filtercoeff::at_least(v, dp::filtercoeff::minimum_q));
       break;
     default:
       break;
@@ -78,19 +81,22 @@ static void set_int(Record* x, int32_t v) { set_float(x, static_cast<double>(v))
 static void list(Record* x, t_symbol*, long argc, t_atom* argv) {
   double* const parameters[3] = {&x->frequency, &x->gain, &x->q};
   const int32_t count = static_cast<int32_t>(std::clamp<long>(argc, 0, 3));
-  for (int32_t i = 0; i < count; ++i) *parameters[i] = atom_getfloatarg(i, count, argv);
+  for (int32_t i = 0; i < count; ++i) {
+    dp::store_shared(*parameters[i], static_cast<double>(atom_getfloatarg(i, count, argv)));
+  }
 }
 
 static void resamp(Record* x, int32_t interval) {
-  x->resamp_interval = interval;
-  x->countdown = 0;
+  dp::store_shared(x->resamp_interval, interval);
+  dp::store_shared(x->countdown, 0);
+  dp::raise_request(x->countdown_restart);
 }
 
 // Every filter-type selector lands here; its arguments are ignored.
 static void set_type(Record* x, t_symbol* selector, long, t_atom*) {
   for (int32_t type = 0; type < fc::type_count; ++type) {
     if (selector == type_symbols[type]) {
-      x->filter_mode = type;
+      dp::store_shared(x->filter_mode, type);
       return;
     }
   }

@@ -1,22 +1,43 @@
 #include "line.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hires.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 namespace dp::line {
 namespace {
 
-inline void hold(double target, float* out, float* out_hires, int32_t from, int32_t to) {
-  for (int32_t i = from; i < to; ++i) split(target, out, out_hires, i);
+// The ramp is a serial sum, one add per sample; it runs into this many doubles at a time, and
+// a second loop, free of the chain, splits them into the pair.
+constexpr int32_t block_size = 128;
+
+DP_PERFORM_BODY void hold(double target, float* out, float* out_hires, int32_t from, int32_t to) {
+  const float plain = static_cast<float>(target);
+  const float hires = static_cast<float>(target - static_cast<double>(plain));
+  std::fill(out + from, out + to, plain);
+  std::fill(out_hires + from, out_hires + to, hires);
 }
 
 // Outputs `count` ramp samples from index `from`, accumulating the increment sample by sample
 // (the sum, not value + i x increment, is what the ramp is defined by).
-inline double ramp(double value, double increment, float* out, float* out_hires, int32_t from,
-                   int32_t count) {
-  for (int32_t i = from; i < from + count; ++i) {
-    split(value, out, out_hires, i);
-    value = value + increment;
+DP_PERFORM_BODY double ramp(double value, double increment, float* out, float* out_hires,
+                            int32_t from, int32_t count) {
+  double block[block_size];
+  while (count > 0) {
+    const int32_t length = std::min(count, block_size);
+    for (int32_t i = 0; i < length; ++i) {
+      block[i] = value;
+      value = value + increment;
+    }
+    float* plain = out + from;
+    float* hires = out_hires + from;
+    for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);
+    from += length;
+    count -= length;
   }
   return value;
 }
@@ -30,76 +51,119 @@ inline double whole_samples(double b) {
   return whole > 0 ? static_cast<double>(whole) : 0.0;
 }
 
-}  // namespace
+// The perform routine's own state, in registers for the length of a vector.
+struct State {
+  double value;
+  double target;
+  double increment;
+  double samples_left;
+  double ramp_time;
+  int32_t ramp_pending;
+};
 
-t_int* perform_scalar(t_int* w) {
+// Jumps and ramps the handlers asked for since the last look, applied as the handlers of a
+// single-threaded host would have applied them between vectors.
+inline void take_requests(Record* x, State& s) {
+  if (take_request(x->jump_requested)) {
+    s.value = s.target = load_shared(x->jump_destination);
+    s.samples_left = 0.0;
+    s.ramp_pending = 0;
+  }
+  if (take_request(x->ramp_requested)) {
+    s.target = load_shared(x->requested_target);
+    s.ramp_time = load_shared(x->requested_time);
+    s.ramp_pending = 1;
+  }
+}
+
+// Takes the next queued segment into s as a pending ramp. False when the queue is empty, or
+// when a request is waiting: a list posts its first pair before it publishes its queue, and
+// that pair must run first.
+inline bool take_segment(Record* x, State& s) {
+  std::atomic_ref<int32_t> in_use(x->queue_in_use);
+  std::atomic_ref<int32_t> left(x->segments_left);
+  in_use.store(1, std::memory_order_seq_cst);
+  bool taken = false;
+  int32_t k = left.load(std::memory_order_seq_cst);
+  while (k > 0 && !request_waiting(x->jump_requested) && !request_waiting(x->ramp_requested)) {
+    if (left.compare_exchange_weak(k, k - 1, std::memory_order_seq_cst)) {
+      const Segment& next = load_shared(x->segments)[k - 1];
+      s.target = next.destination;
+      s.ramp_time = next.time_ms;
+      s.ramp_pending = 1;
+      taken = true;
+      break;
+    }
+  }
+  in_use.store(0, std::memory_order_release);
+  return taken;
+}
+
+DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   float* out = perform_vector(w, 2);
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
 
-  double value = x->value;
-  double target = x->target;
-  double increment = x->increment;
-  double samples_left = x->samples_left;
-  double ramp_time = x->ramp_time;
-  int32_t segments_left = x->segments_left;
-  int32_t ramp_pending = x->ramp_pending;
+  State s{x->value, x->target, x->increment, x->samples_left, x->ramp_time, x->ramp_pending};
   const double samples_per_ms = x->samples_per_ms;
 
   // Each pass writes at least one sample or stops, so the loop ends after at most one pass per
   // queued segment plus one.
   int32_t i = 0;
   for (;;) {
+    take_requests(x, s);
     const int32_t k = n - i;
-    if (ramp_pending) {
-      double b = ramp_time * samples_per_ms;
+    if (s.ramp_pending) {
+      double b = s.ramp_time * samples_per_ms;
       if (b == 0.0) b = 1.0;
-      samples_left = whole_samples(b);
-      increment = (target - value) / b;  // the untruncated length sets the slope
-      ramp_pending = 0;
+      s.samples_left = whole_samples(b);
+      // A ramp cannot leave a value that is not finite (a jump to NaN or to an infinity): it
+      // starts at its destination instead and holds it for its length.
+      if (!std::isfinite(s.value)) s.value = s.target;
+      s.increment = (s.target - s.value) / b;  // the untruncated length sets the slope
+      s.ramp_pending = 0;
     }
-    if (samples_left == 0.0) {
-      value = target;
-      hold(target, out, out_hires, i, n);
+    if (s.samples_left == 0.0) {
+      s.value = s.target;
+      hold(s.target, out, out_hires, i, n);
       break;
     }
-    if (samples_left >= k) {
-      value = ramp(value, increment, out, out_hires, i, k);
+    if (s.samples_left >= k) {
+      s.value = ramp(s.value, s.increment, out, out_hires, i, k);
       i = n;
-      samples_left -= k;
+      s.samples_left -= k;
       // A ramp that ends with the vector keeps its accumulated value; the next segment (or the
       // held value of the next vector) takes over from there.
-      if (samples_left != 0.0) break;
+      if (s.samples_left != 0.0) break;
     } else {
-      const int32_t j = static_cast<int32_t>(samples_left);  // 1 to k - 1
-      ramp(value, increment, out, out_hires, i, j);
+      const int32_t j = static_cast<int32_t>(s.samples_left);  // 1 to k - 1
+      ramp(s.value, s.increment, out, out_hires, i, j);
       i += j;
-      value = target;
+      s.value = s.target;
     }
-    if (segments_left != 0) {
-      --segments_left;
-      target = x->segments[segments_left].destination;
-      ramp_time = x->segments[segments_left].time_ms;
-      ramp_pending = 1;
+    if (take_segment(x, s)) {
       if (i < n) continue;
       break;
     }
-    samples_left = 0.0;
+    s.samples_left = 0.0;
     clock_delay(x->clock, 0);  // the bang goes out on the message side after this vector
-    hold(target, out, out_hires, i, n);
+    hold(s.target, out, out_hires, i, n);
     break;
   }
 
-  x->value = value;
-  x->target = target;
-  x->increment = increment;
-  x->samples_left = samples_left;
-  x->ramp_time = ramp_time;
-  x->segments_left = segments_left;
-  x->ramp_pending = ramp_pending;
+  x->value = s.value;
+  x->target = s.target;
+  x->increment = s.increment;
+  x->samples_left = s.samples_left;
+  x->ramp_time = s.ramp_time;
+  x->ramp_pending = s.ramp_pending;
   return w + 5;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_scalar, scalar_body)
 
 }  // namespace dp::line

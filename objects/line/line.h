@@ -2,8 +2,10 @@
 // sent as a hi-res pair, with a bang when the last ramp reaches its destination.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::line {
@@ -19,6 +21,10 @@ static_assert(sizeof(Segment) == 16, "the queue is taken and given back as 16 by
 // up to 64 queued.
 inline constexpr long kMaxListElements = 130;
 
+// The perform routine owns value to ramp_pending: no handler writes them. Handlers post
+// jumps and ramps as requests (framework/shared_request.h), which the perform routine applies
+// at the start of each vector and whenever a ramp ends, in the order jump, then ramp; a list
+// replaces the queue under the handshake below.
 struct Record {
   t_pxobject header;
   double value;           // the next ramp sample to output, or the held value
@@ -34,9 +40,31 @@ struct Record {
   int32_t segments_left;      // queued pairs not yet started, taken from slot segments_left - 1
   int32_t segments_capacity;  // pairs the segments array holds
   int32_t ramp_pending;       // nonzero: the next pass starts a ramp from value to target
+  // Requests from the handlers.
+  int32_t jump_requested;  // jump to jump_destination, stopping any ramp
+  int32_t ramp_requested;  // ramp to requested_target over requested_time
+  int32_t queue_in_use;    // nonzero while the perform routine reads the queue
+  double jump_destination;
+  double requested_target;
+  double requested_time;
 };
 
+// The perform routine raises queue_in_use before it reads segments_left and a segment, and
+// lowers it after; a list sets segments_left to 0 and waits until queue_in_use is down before
+// it frees or rewrites the array, then publishes the new count last. Sequentially consistent on
+// both sides, so one of them always sees the other: either the perform routine sees no
+// segments, or the handler waits for its read (a few loads) to end.
+inline void withdraw_queue(Record* x) {
+  std::atomic_ref<int32_t>(x->segments_left).store(0, std::memory_order_seq_cst);
+  while (std::atomic_ref<int32_t>(x->queue_in_use).load(std::memory_order_seq_cst) != 0) {
+  }
+}
+
+inline void publish_queue(Record* x, int32_t count) {
+  std::atomic_ref<int32_t>(x->segments_left).store(count, std::memory_order_release);
+}
+
 // Arguments: record, output plain vector, output hi-res vector, vector size.
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 }  // namespace dp::line

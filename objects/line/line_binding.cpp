@@ -1,5 +1,7 @@
 #include "host.h"
 #include "line.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::line::Record;
@@ -27,6 +29,12 @@ static void* line_new(double initial) {
   x->segments_left = 0;
   x->segments_capacity = 0;
   x->ramp_pending = 0;
+  x->jump_requested = 0;
+  x->ramp_requested = 0;
+  x->queue_in_use = 0;
+  x->jump_destination = initial;
+  x->requested_target = initial;
+  x->requested_time = 0.0;
   return x;
 }
 
@@ -46,17 +54,17 @@ static void line_dsp(Record* x, t_signal** sp, int16_t*) {
 }
 
 // A destination: with a time waiting in inlet 1 it starts a ramp (and uses the time up),
-// without one it jumps. The queue is left as it is either way.
+// without one it jumps. The queue is left as it is either way. Both are requests, taken by the
+// perform routine at its next vector (a jump cancels a ramp asked for before it).
 static void line_float(Record* x, double destination) {
   if (x->next_time < 0.0) {
-    x->value = destination;
-    x->target = destination;
-    x->samples_left = 0.0;
-    x->ramp_pending = 0;
+    dp::store_shared(x->jump_destination, destination);
+    dp::cancel_request(x->ramp_requested);
+    dp::raise_request(x->jump_requested);
   } else {
-    x->target = destination;
-    x->ramp_time = x->next_time;
-    x->ramp_pending = 1;
+    dp::store_shared(x->requested_target, destination);
+    dp::store_shared(x->requested_time, x->next_time);
+    dp::raise_request(x->ramp_requested);
     x->next_time = -1.0;
   }
 }
@@ -71,12 +79,13 @@ static void line_time(Record* x, double time_ms) { x->next_time = time_ms; }
 // pair in slot 0, and start one after another as each ramp ends. An odd last element and every
 // element past the 130th are ignored.
 static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
+  // From here the perform routine sees no queue until the new one is published at the end.
+  withdraw_queue(x);
   if (argc < 2) {
     // No pair at all: a lone element is an odd last element and is dropped, so the first pair
     // lacks its time, which is reported as any first time that is not a number. Like every
     // list this one replaces the queue, here with nothing.
     error("line~: bad arguments");
-    x->segments_left = 0;
     return;
   }
   long elements = argc - argc % 2;
@@ -84,13 +93,11 @@ static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   int32_t queued = static_cast<int32_t>(elements / 2 - 1);
 
   if (queued != 0 && queued != x->segments_capacity) {
-    // The perform routine must never see a count that the array does not hold.
-    x->segments_left = 0;
-    if (x->segments) {
-      t_freebytes(x->segments, static_cast<size_t>(x->segments_capacity) * sizeof(Segment));
-    }
-    x->segments = static_cast<Segment*>(t_getbytes(static_cast<size_t>(queued) * sizeof(Segment)));
-    if (x->segments) {
+    Segment* old = dp::load_shared(x->segments);
+    if (old) t_freebytes(old, static_cast<size_t>(x->segments_capacity) * sizeof(Segment));
+    auto* fresh = static_cast<Segment*>(t_getbytes(static_cast<size_t>(queued) * sizeof(Segment)));
+    dp::store_shared(x->segments, fresh);
+    if (fresh) {
       x->segments_capacity = queued;
     } else {
       // Without memory the first pair still runs; the rest of the list is lost, and said so.
@@ -113,7 +120,8 @@ static void line_list(Record* x, t_symbol*, long argc, t_atom* argv) {
   } else {
     error("line~: bad arguments");
   }
-  x->segments_left = queued;
+  // Published after the first pair's request, so the perform routine starts that pair first.
+  publish_queue(x, queued);
 }
 
 static void line_assist(Record*, void*, int32_t which, int32_t index, char* text) {

@@ -1,5 +1,6 @@
 #include "host.h"
 #include "phasor.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 using dp::phasor::Record;
@@ -13,6 +14,7 @@ static void* phasor_new(double frequency) {
   outlet_new(x, "signal");
   x->frequency = frequency;
   x->phase = 0.0;
+  x->phase_request = 0;
   return x;
 }
 
@@ -35,10 +37,11 @@ static void phasor_dsp(Record* x, t_signal** sp, int16_t* count) {
 static void phasor_float(Record* x, double value) {
   switch (proxy_getinlet(&x->header.z_ob)) {
     case 0:
-      x->frequency = value;
+      dp::store_shared(x->frequency, value);
       break;
     case 2:
-      x->phase = value * dp::phasor::kCycle;
+      dp::store_shared(x->phase_request,
+                       dp::phasor::encode_phase_request(value * dp::phasor::kCycle));
       break;
     default:
       break;

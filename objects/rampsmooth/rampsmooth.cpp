@@ -1,32 +1,48 @@
 #include "rampsmooth.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hires.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 namespace dp::rampsmooth {
+namespace {
 
-t_int* perform_signal(t_int* w) {
-  Record* x = perform_record<Record>(w, 1);
-  const float* in = perform_vector(w, 2);
-  const float* in_hires = perform_vector(w, 3);
-  float* out = perform_vector(w, 4);
-  float* out_hires = perform_vector(w, 5);
-  const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + 7;
+// The smoothed value is a serial recurrence: the inputs are joined a block at a time, the
+// recurrence runs over the block in place, and a second loop splits it.
+constexpr int32_t block_size = 32;
 
-  const int32_t ramp_length = x->ramp_length;
-  const double reciprocal_length = x->reciprocal_length;
-  int32_t steps_left = x->steps_left;
-  double step = x->step;
-  double last_input = x->last_input;
-  double smoothed = x->smoothed;
-  for (int32_t i = 0; i < n; ++i) {
-    const double input = join(in[i], in_hires[i]);
+// The state of the recurrence, in registers for the length of a vector.
+struct State {
+  int32_t steps_left;
+  double step;
+  double last_input;
+  double smoothed;
+};
+
+// A ramp that starts from an output that is not finite (after a NaN or infinite input) is NaN
+// all along and lasts at most one vector, so the first finite input is output exactly within
+// one vector of samples. From a finite output it is the full length.
+inline int32_t ramp_steps(double smoothed, int32_t ramp_length, int32_t vector_size) {
+  return std::isfinite(smoothed) ? ramp_length : std::min(ramp_length, vector_size);
+}
+
+// Each joined input is replaced by its output.
+DP_PERFORM_BODY void smooth_block(State& s, int32_t ramp_length, double reciprocal_length,
+                                  int32_t vector_size, double* inputs_then_outputs,
+                                  int32_t length) {
+  int32_t steps_left = s.steps_left;
+  double step = s.step, last_input = s.last_input, smoothed = s.smoothed;
+  for (int32_t i = 0; i < length; ++i) {
+    const double input = inputs_then_outputs[i];
     // A NaN never equals the last input, so it restarts the ramp on every sample.
     if (!(input == last_input)) {
       last_input = input;
       step = (input - smoothed) * reciprocal_length;
-      steps_left = ramp_length;
+      steps_left = ramp_steps(smoothed, ramp_length, vector_size);
     }
     // The ramp arrives by accumulation on its last step (perhaps a few bits off); the sample
     // after it is the input exactly.
@@ -36,13 +52,52 @@ t_int* perform_signal(t_int* w) {
     } else {
       smoothed = input;
     }
-    split(smoothed, out, out_hires, i);
+    inputs_then_outputs[i] = smoothed;
   }
-  x->last_input = last_input;
-  x->steps_left = steps_left;
-  x->smoothed = smoothed;
-  x->step = step;
+  s = {steps_left, step, last_input, smoothed};
+}
+
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  const float* in = perform_vector(w, 2);
+  const float* in_hires = perform_vector(w, 3);
+  float* out = perform_vector(w, 4);
+  float* out_hires = perform_vector(w, 5);
+  const int32_t n = perform_count(w, 6);
+  if (x->header.z_disabled) return w + 7;
+
+  State s{x->steps_left, x->step, x->last_input, x->smoothed};
+  if (take_request(x->length_requested)) {
+    // A new length restarts the ramp from the current output toward the last input.
+    const int32_t length = load_shared(x->requested_length);
+    x->ramp_length = length;
+    x->reciprocal_length = 1.0 / length;
+    s.steps_left = ramp_steps(s.smoothed, length, n);
+    s.step = (s.last_input - s.smoothed) * x->reciprocal_length;
+  }
+  const int32_t ramp_length = x->ramp_length;
+  const double reciprocal_length = x->reciprocal_length;
+
+  double block[block_size];
+  for (int32_t start = 0; start < n; start += block_size) {
+    const int32_t length = std::min(block_size, n - start);
+    // The whole block is read before any of it is written: an inlet's vector may be an
+    // outlet's.
+    for (int32_t i = 0; i < length; ++i) block[i] = join(in[start + i], in_hires[start + i]);
+    smooth_block(s, ramp_length, reciprocal_length, n, block, length);
+    float* plain = out + start;
+    float* hires = out_hires + start;
+    for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);
+  }
+  x->steps_left = s.steps_left;
+  x->step = s.step;
+  x->last_input = s.last_input;
+  x->smoothed = s.smoothed;
   return w + 7;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
 
 }  // namespace dp::rampsmooth

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::rampsmooth {
 
+// Every field but the two requested_length fields is the perform routine's own; a "ramp"
+// message posts its length as a request, taken at the start of the next vector.
 struct Record {
   t_pxobject header;
   int32_t ramp_length;       // N, at least 1
@@ -16,6 +19,8 @@ struct Record {
   double last_input;         // the value the ramp heads for
   double smoothed;           // the current output
   double reciprocal_length;  // 1 / ramp_length
+  int32_t requested_length;  // a "ramp" message's length, clamped
+  int32_t length_requested;  // raised by a "ramp" message
 };
 
 // A ramp length as given (creation argument or "ramp"): anything below 1 becomes 1.
@@ -23,6 +28,6 @@ inline int32_t clamp_length(int32_t n) { return n < 1 ? 1 : n; }
 
 // Arguments: record, input plain vector, input hi-res vector, output plain vector, output
 // hi-res vector, vector size.
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 
 }  // namespace dp::rampsmooth

@@ -1,5 +1,7 @@
 #include "host.h"
 #include "rampsmooth.h"
+#include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::rampsmooth::Record;
@@ -17,6 +19,8 @@ static void* rampsmooth_new(int32_t length) {
   x->last_input = 0.0;
   x->smoothed = 0.0;
   x->reciprocal_length = 1.0 / x->ramp_length;
+  x->requested_length = x->ramp_length;
+  x->length_requested = 0;
   return x;
 }
 
@@ -25,13 +29,11 @@ static void rampsmooth_dsp(Record* x, t_signal** sp, int16_t*) {
           dp::vector_of(sp, 2), dp::vector_of(sp, 3), static_cast<t_int>(sp[0]->s_n));
 }
 
-// A new length restarts the ramp at once, from the current output toward the last input.
+// A new length restarts the ramp at the next vector, from the current output toward the last
+// input.
 static void rampsmooth_ramp(Record* x, int32_t length) {
-  const int32_t n = dp::rampsmooth::clamp_length(length);
-  x->ramp_length = n;
-  x->steps_left = n;
-  x->reciprocal_length = 1.0 / n;
-  x->step = (x->last_input - x->smoothed) * x->reciprocal_length;
+  dp::store_shared(x->requested_length, dp::rampsmooth::clamp_length(length));
+  dp::raise_request(x->length_requested);
 }
 
 static void rampsmooth_assist(Record*, void*, int32_t which, int32_t index, char* text) {
