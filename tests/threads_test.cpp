@@ -52,44 +52,22 @@ const Row rows[] = {
      "dp.wrap~: its float handler writes a field that its perform routine reads, without "
      "dp::load_shared/store_shared"},
     {"dp.phasor~ 440", {{0, "220"}, {1, "0.5"}, {0, "int 880"}}, nullptr},
-    {"dp.line~ 3",
-     {{0, "list 1 10 0 5 2 20"}, {0, "4"}, {1, "2.5"}, {0, "list 0 3"}},
-     "dp.line~: its handlers and its perform routine read and write the segment queue and ramp "
-     "fields without dp::load_shared/store_shared"},
+    {"dp.line~ 3", {{0, "list 1 10 0 5 2 20"}, {0, "4"}, {1, "2.5"}, {0, "list 0 3"}}, nullptr},
     {"dp.count~ 0 0 1",
      {{0, "bang"}, {0, "stop"}, {0, "set 5"}, {1, "100"}, {0, "autoreset 1"}, {0, "list 0 50"}},
-
-     "dp.count~: its handlers write the count and limit fields that its perform routine reads and "
-     "writes"},
-    {"dp.rampsmooth~ 8",
-     {{0, "ramp 4"}, {0, "ramp 16"}},
-     "dp.rampsmooth~: its ramp handler writes the ramp fields that its perform routine reads and "
-     "writes"},
+     nullptr},
+    {"dp.rampsmooth~ 8", {{0, "ramp 4"}, {0, "ramp 16"}}, nullptr},
     {"dp.biquad~ 0.5 0.2 0.1 -0.3 0.1",
      {{0, "list 0.4 0.1 0.2 -0.2 0.05"}, {0, "clear"}, {1, "0.3"}},
-
-     "dp.biquad~: its list and clear handlers write the coefficients and history that its perform "
-     "routine reads and writes"},
+     nullptr},
     {"dp.filtercoeff~ lowpass",
      {{0, "highpass"}, {0, "resamp 4"}, {0, "peaknotch 1"}, {1, "1000"}, {0, "lowpass"}},
-
-     "dp.filtercoeff~: its mode and number handlers write fields that its perform routine reads"},
+     nullptr},
     // The buffer objects on a table (made first), with their own messages.
-    {"dp.index~ tbl 2",
-     {{0, "set tbl"}, {2, "int 1"}, {0, "set tbl"}},
-     "dp.index~: its set handler writes the buffer name and reference that its perform routine "
-     "reads"},
-    {"dp.play~ tbl 2",
-     {{0, "set tbl"}, {0, "1"}, {0, "0"}},
-     "dp.play~: its set and float handlers write the buffer reference and play state that its "
-     "perform routine reads and writes"},
-    {"dp.wave~ tbl 0 100 2",
-     {{0, "set tbl 10 200"}, {1, "5"}, {2, "300"}},
-     "dp.wave~: its set handler writes the start, end and table fields that its perform routine "
-     "reads and writes"},
-    {"dp.poke~ tbl",
-     {{0, "set tbl"}, {1, "0.5"}, {3, "int 1"}, {0, "list 3 0.25"}},
-     "dp.poke~: its set and number handlers write fields that its perform routine reads"},
+    {"dp.index~ tbl 2", {{0, "set tbl"}, {2, "int 1"}, {0, "set tbl"}}, nullptr},
+    {"dp.play~ tbl 2", {{0, "set tbl"}, {0, "1"}, {0, "0"}}, nullptr},
+    {"dp.wave~ tbl 0 100 2", {{0, "set tbl 10 200"}, {1, "5"}, {2, "300"}}, nullptr},
+    {"dp.poke~ tbl", {{0, "set tbl"}, {1, "0.5"}, {3, "int 1"}, {0, "list 3 0.25"}}, nullptr},
 };
 
 class ThreadsObjects : public ::testing::TestWithParam<Row> {};
