@@ -3,8 +3,8 @@
 //
 // An operation is a type with `static double apply(double a, double b)` giving the result before
 // the split (dp.times~ and dp.div~ flush it there). Each object instantiates the templates in
-// its own core, inside routines marked DP_VECTOR_CLONES, so every instruction-set clone gets its
-// own copy of the loop.
+// its own core, inside the always-inline bodies DP_PERFORM_CLONES turns into routines, so every
+// instruction-set clone gets its own copy of the loop.
 //
 // Argument lists, as the dsp method adds them:
 //   signal variant: record, A plain, A hi-res, B plain, B hi-res, out plain, out hi-res, n
@@ -15,6 +15,7 @@
 
 #include "hires.h"
 #include "host.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::binary_operators {
@@ -22,6 +23,8 @@ namespace dp::binary_operators {
 struct Record {
   t_pxobject header;
   // Stands in for the operand pair whose plain inlet has no signal connection.
+  // Written by the number handlers, read by the perform routines: through load_shared and
+  // store_shared.
   double scalar;
 };
 
@@ -62,8 +65,9 @@ template <typename Operation, bool ScalarLeft = false>
   const int32_t n = perform_count(w, 6);
   if (x->header.z_disabled) return w + scalar_argument_count + 1;
 
-  // Read once: a number that arrives during this vector counts from the next one.
-  const double s = x->scalar;
+  // Read once: a number that arrives during this vector (perhaps on another thread) counts from
+  // the next one.
+  const double s = load_shared(x->scalar);
   for (int32_t i = 0; i < n; ++i) {
     const double v = join(in_plain[i], in_hires[i]);
     split(ScalarLeft ? Operation::apply(s, v) : Operation::apply(v, s), out_plain, out_hires, i);

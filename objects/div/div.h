@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binary_operators.h"
+#include "clones.h"
 
 namespace dp::div {
 
@@ -15,12 +16,12 @@ struct Operation {
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // A / scalar, fed with the A pair (inlet 2 has no connection).
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 // scalar / B, fed with the B pair (inlet 0 has no connection): the scalar stays the
 // dividend.
-t_int* perform_scalar_left(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_left);
 
 }  // namespace dp::div

@@ -1,6 +1,8 @@
 #include "quantize.h"
 
+#include "clones.h"
 #include "hires.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::quantize {
@@ -24,9 +26,7 @@ inline void store(bool pass, double r, double q, float plain, float hires, float
   out_hires[i] = pass ? hires : y_hires;
 }
 
-}  // namespace
-
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
   const float* in_hires = perform_vector(w, 3);
@@ -50,7 +50,7 @@ DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
   return w + 9;
 }
 
-DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
+DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
   const float* in_hires = perform_vector(w, 3);
@@ -59,7 +59,8 @@ DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
   const int32_t n = perform_count(w, 6);
   if (x->header.z_disabled) return w + 7;
 
-  const double q = x->quantum;
+  // Read once: a number that arrives during this vector counts from the next one.
+  const double q = load_shared(x->quantum);
   if (quantum_too_small(q)) {
     for (int32_t i = 0; i < n; ++i) {
       out[i] = in[i];
@@ -78,5 +79,10 @@ DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
   }
   return w + 7;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
+DP_PERFORM_CLONES(perform_scalar, scalar_body)
 
 }  // namespace dp::quantize

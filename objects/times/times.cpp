@@ -1,14 +1,22 @@
 // The perform routines of dp.times~, each a loop over one vector.
 #include "times.h"
 
-namespace dp::times {
+#include "clones.h"
 
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+namespace dp::times {
+namespace {
+
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   return binary_operators::perform_signal<Operation>(w);
 }
 
-DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
+DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   return binary_operators::perform_scalar<Operation>(w);
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
+DP_PERFORM_CLONES(perform_scalar, scalar_body)
 
 }  // namespace dp::times

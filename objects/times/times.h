@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binary_operators.h"
+#include "clones.h"
 
 namespace dp::times {
 
@@ -15,9 +16,9 @@ struct Operation {
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // X * scalar. Fed with the A pair, or with the B pair when inlet 0 has no connection:
 // the product is the same either way round.
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 }  // namespace dp::times

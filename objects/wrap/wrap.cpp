@@ -1,6 +1,8 @@
 #include "wrap.h"
 
+#include "clones.h"
 #include "hires.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::wrap {
@@ -70,20 +72,19 @@ inline void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo
   }
 }
 
-}  // namespace
-
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const Vectors v{perform_vector(w, 2), perform_vector(w, 3), perform_vector(w, 4),
                   perform_vector(w, 5), perform_vector(w, 6), perform_vector(w, 7),
                   perform_count(w, 8)};
   if (x->header.z_disabled) return w + 9;
 
-  const bool fold = x->mode == kFoldMode;
-  const double input_value = x->input_value;
-  const double modulo = x->modulo;
-  const bool input_signal = x->input_connected != 0;
-  const bool modulo_signal = x->modulo_connected != 0;
+  // Each field read once: a message that arrives during this vector counts from the next one.
+  const bool fold = load_shared(x->mode) == kFoldMode;
+  const double input_value = load_shared(x->input_value);
+  const double modulo = load_shared(x->modulo);
+  const bool input_signal = load_shared(x->input_connected) != 0;
+  const bool modulo_signal = load_shared(x->modulo_connected) != 0;
   // Used only without a modulo signal; a modulo of 0 gives r = 0 and so the output 0.
   const double reciprocal = modulo_signal || modulo == 0.0 ? 0.0 : 1.0 / modulo;
   if (fold) {
@@ -93,5 +94,9 @@ DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
   }
   return w + 9;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
 
 }  // namespace dp::wrap
