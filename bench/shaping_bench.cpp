@@ -166,12 +166,16 @@ const bool references_registered = [] {
 
 }  // namespace
 
-BENCHMARK(BM_CopyReference)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_SqrtInPlace)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_WrapInPlace)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_SqrtSignal)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_QuantizeSignal)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_QuantizeScalar)->ArgNames({"n", "quantum"})->ArgsProduct({{64, 512}, {0, 1}});
+BENCHMARK(BM_CopyReference)->Name("reference/copy_float32")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_SqrtInPlace)->Name("sqrt/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_WrapInPlace)->Name("wrap/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_SqrtSignal)->Name("sqrt/signal")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeSignal)->Name("quantize/signal")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeScalar)
+    ->Name("quantize/scalar")
+    ->ArgNames({"n", "quantum"})
+    ->ArgsProduct({{64, 512}, {0, 1}});
 BENCHMARK(BM_Wrap)
+    ->Name("wrap/signal")
     ->ArgNames({"n", "input_signal", "modulo_signal", "mode"})
     ->ArgsProduct({{64, 512}, {0, 1}, {0, 1}, {0, 1}});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "skeleton.h"
 
@@ -58,8 +59,32 @@ struct PowDouble {
 struct PowFloat {
   static float apply(float a, float b) { return a > 0.0f ? std::pow(a, b) : 0.0f; }
 };
+// A reciprocal square root from two tables, one indexed by the exponent and one by the top ten
+// bits of the mantissa, refined by one Newton step: the way the float32 sqrt~ avoids a
+// division and a root per sample. 0 for inputs at or below 0.
+struct SquareRootTables {
+  float exponent[256];
+  float mantissa[1024];
+  SquareRootTables() {
+    for (int e = 0; e < 256; ++e) {
+      exponent[e] = e == 0 ? 0.0f : static_cast<float>(1.0 / std::sqrt(std::ldexp(1.0, e - 127)));
+    }
+    for (int m = 0; m < 1024; ++m) {
+      mantissa[m] = static_cast<float>(1.0 / std::sqrt(1.0 + (m + 0.5) / 1024.0));
+    }
+  }
+};
+const SquareRootTables square_root_tables;
+
 struct SquareRoot {
-  static float apply(float a) { return a > 0.0f ? std::sqrt(a) : 0.0f; }
+  static float apply(float a) {
+    if (!(a > 0.0f)) return 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const float g = square_root_tables.exponent[(bits >> 23) & 0xFF] *
+                    square_root_tables.mantissa[(bits >> 13) & 0x3FF];
+    return a * (1.5f * g - 0.5f * g * g * g * a);
+  }
 };
 struct Wrap {
   static float apply(float a) {

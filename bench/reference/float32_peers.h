@@ -27,8 +27,7 @@ DP_DECLARE_PERFORM_CLONES(divide_scalar);
 // arguments) and in float (powf), since which one a build of the peer calls varies.
 DP_DECLARE_PERFORM_CLONES(pow_double);
 DP_DECLARE_PERFORM_CLONES(pow_float);
-// sqrt~ as a float32 square root of the non-negative inputs, 0 for the others (the peer uses a
-// table and one refinement step, which costs about as much).
+// sqrt~: the root from a table of reciprocal roots and one refinement step, 0 at or below 0.
 DP_DECLARE_PERFORM_CLONES(square_root);
 // wrap~: the input less its floor, found through an int conversion (inputs within its range).
 DP_DECLARE_PERFORM_CLONES(wrap);
