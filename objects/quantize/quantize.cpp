@@ -9,17 +9,19 @@ namespace dp::quantize {
 namespace {
 
 // Neither q > threshold nor -q > threshold: a tiny quantum, or NaN.
-inline bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThreshold)); }
+DP_PERFORM_BODY bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThreshold)); }
 
 // Whether a quotient's truncation toward zero fits a 32-bit integer; false for NaN. Outside it
 // the sample passes through.
-inline bool quotient_in_range(double r) { return (r < kRangeBound) & (r > kLowerRangeBound); }
+DP_PERFORM_BODY bool quotient_in_range(double r) {
+  return (r < kRangeBound) & (r > kLowerRangeBound);
+}
 
 // Writes sample i: the whole part of r times q, split into a pair; or, when pass is set, the
 // input halves copied as they are (no join and split, so a pair whose halves lie far apart
 // keeps both).
-inline void store(bool pass, double r, double q, float plain, float hires, float* out,
-                  float* out_hires, int32_t i) {
+DP_PERFORM_BODY void store(bool pass, double r, double q, float plain, float hires, float* out,
+                           float* out_hires, int32_t i) {
   float y_plain, y_hires;
   split(whole_part(r) * q, &y_plain, &y_hires, 0);
   out[i] = pass ? plain : y_plain;

@@ -11,7 +11,7 @@ namespace {
 // One sample: r is the quotient input / modulo, m the modulo; the result before the split. The
 // whole part is exact beyond the 32-bit range too, so such quotients still wrap into range.
 template <bool Fold>
-inline double wrap_value(double r, double m) {
+DP_PERFORM_BODY double wrap_value(double r, double m) {
   const double k = whole_part(r);
   double f = r - k;
   if constexpr (Fold) {
@@ -42,7 +42,8 @@ struct Vectors {
 // While inlet 0 has no signal every sample wraps input_value itself, so a number gives what a
 // constant signal of that value gives, sample by sample, whatever the modulo signal does.
 template <bool InputSignal, bool ModuloSignal, bool Fold>
-inline void wrap_vector(const Vectors& v, double input_value, double modulo, double reciprocal) {
+DP_PERFORM_BODY void wrap_vector(const Vectors& v, double input_value, double modulo,
+                                 double reciprocal) {
   for (int32_t i = 0; i < v.n; ++i) {
     const double x = InputSignal ? join(v.in[i], v.in_hires[i]) : input_value;
     if constexpr (ModuloSignal) {
@@ -57,8 +58,8 @@ inline void wrap_vector(const Vectors& v, double input_value, double modulo, dou
 }
 
 template <bool Fold>
-inline void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo_signal,
-                                double input_value, double modulo, double reciprocal) {
+DP_PERFORM_BODY void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo_signal,
+                                         double input_value, double modulo, double reciprocal) {
   if (input_signal) {
     if (modulo_signal) {
       wrap_vector<true, true, Fold>(v, input_value, modulo, reciprocal);
