@@ -27,11 +27,13 @@ inline uint64_t bits_of(double v) {
 
 // 0 for a nonzero magnitude below 2^-1021, for 2^1023 or more, for infinities and NaNs; every
 // other value (a zero of either sign included) passes. The test reads only the top ten bits of
-// the exponent, so it costs a mask and two compares and vectorises.
+// the exponent, on the whole 64-bit word (no narrowing, which costs a shuffle in a vector), so
+// it is a mask and two compares and vectorises.
 inline double flush_denormal(double v) {
-  const uint32_t e = static_cast<uint32_t>(bits_of(v) >> 32) & 0x7FE00000u;
+  constexpr uint64_t top_exponent_bits = 0x7FE0000000000000u;
+  const uint64_t e = bits_of(v) & top_exponent_bits;
   const bool tiny = (e == 0) & (v != 0.0);
-  const bool huge = e == 0x7FE00000u;
+  const bool huge = e == top_exponent_bits;
   return (tiny | huge) ? 0.0 : v;
 }
 
