@@ -27,13 +27,19 @@ def size_and_routine(run_name):
     return None, run_name
 
 
+OBJECTS = sorted((d for d in os.listdir(os.path.join(os.path.dirname(__file__), "..", "objects"))
+                  if os.path.isfile(os.path.join(os.path.dirname(__file__), "..", "objects", d,
+                                                 "CMakeLists.txt"))),
+                 key=len, reverse=True)
+
+
 def object_of(routine):
-    """The group a routine is listed under: its first name component ('BM_PhasorScalar' -> 'phasor')."""
+    """The object a routine belongs to, by the longest object folder name its first name component
+    starts with ('BM_RampSmoothSettled' -> 'rampsmooth', 'plus/signal' -> 'plus'); else that
+    component."""
     first = routine.split("/")[0]
-    if first.startswith("BM_"):
-        words = re.findall(r"[A-Z][a-z0-9]*", first[3:])
-        return words[0].lower() if words else first
-    return first
+    key = first.removeprefix("BM_").lower()
+    return next((o for o in OBJECTS if key.startswith(o)), first)
 
 
 def load(paths):
@@ -152,6 +158,7 @@ def main():
     w(f"- Date: {context.get('date', '?')}")
     w("")
 
+    sections = []  # (program, [(object, [row])], references)
     for program, routines in programs.items():
         references = {r: v for r, v in routines.items()
                       if r.startswith(("ideal/", "float32/", "reference/"))}
@@ -159,9 +166,38 @@ def main():
         for routine, by_size in routines.items():
             if routine in references:
                 continue
-            groups.setdefault(object_of(routine), []).append((routine, by_size))
-        if not groups:
-            continue
+            label = next((l for _, l in by_size.values() if l), "")
+            ideal, peer = label_field(label, "ideal"), label_field(label, "peer")
+            t = [by_size.get(n, (None,))[0] for n in SIZES]
+            i = [references.get(f"ideal/{ideal}", {}).get(n, (None,))[0] if ideal else None
+                 for n in SIZES]
+            p = [references.get(f"float32/{peer}", {}).get(n, (None,))[0] if peer else None
+                 for n in SIZES]
+            groups.setdefault(object_of(routine), []).append(
+                dict(routine=routine, ideal=ideal, peer=peer, t=t, i=i, p=p,
+                     d=[ratio(a, b) for a, b in zip(t, i)],
+                     r=[ratio(a, b) for a, b in zip(t, p)]))
+        if groups:
+            sections.append((program, groups, references))
+
+    def worst(rows, key, k):
+        values = [row[key][k] for row in rows if row[key][k] is not None]
+        return max(values) if values else None
+
+    w("## Summary")
+    w("")
+    w("Per object, the largest distance from the ideal and the largest ratio to the float32 peer "
+      "over its routines.")
+    w("")
+    w("| object | routines | distance 64 | distance 512 | ratio 64 | ratio 512 |")
+    w("|---|---|---|---|---|---|")
+    for program, groups, _ in sections:
+        for obj, rows in groups.items():
+            w(f"| {obj} | {len(rows)} | {cell(worst(rows, 'd', 0))} | {cell(worst(rows, 'd', 1))} "
+              f"| {cell(worst(rows, 'r', 0))} | {cell(worst(rows, 'r', 1))} |")
+    w("")
+
+    for program, groups, references in sections:
         w(f"## {program}")
         w("")
         for obj, rows in groups.items():
@@ -170,18 +206,12 @@ def main():
             w("| routine | 64 | 512 | ideal | ideal 64 | ideal 512 | distance 64 | distance 512 "
               "| peer | peer 64 | peer 512 | ratio 64 | ratio 512 |")
             w("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-            for routine, by_size in rows:
-                label = next((l for _, l in by_size.values() if l), "")
-                ideal, peer = label_field(label, "ideal"), label_field(label, "peer")
-                t = [by_size.get(n, (None,))[0] for n in SIZES]
-                i = [references.get(f"ideal/{ideal}", {}).get(n, (None,))[0] if ideal else None
-                     for n in SIZES]
-                p = [references.get(f"float32/{peer}", {}).get(n, (None,))[0] if peer else None
-                     for n in SIZES]
-                w(f"| `{routine}` | {cell(t[0])} | {cell(t[1])} | {ideal or '–'} | {cell(i[0])} "
-                  f"| {cell(i[1])} | {cell(ratio(t[0], i[0]))} | {cell(ratio(t[1], i[1]))} "
-                  f"| {peer or '–'} | {cell(p[0])} | {cell(p[1])} | {cell(ratio(t[0], p[0]))} "
-                  f"| {cell(ratio(t[1], p[1]))} |")
+            for row in rows:
+                t, i, p, d, r = row["t"], row["i"], row["p"], row["d"], row["r"]
+                w(f"| `{row['routine']}` | {cell(t[0])} | {cell(t[1])} | {row['ideal'] or '–'} "
+                  f"| {cell(i[0])} | {cell(i[1])} | {cell(d[0])} | {cell(d[1])} "
+                  f"| {row['peer'] or '–'} | {cell(p[0])} | {cell(p[1])} | {cell(r[0])} "
+                  f"| {cell(r[1])} |")
             w("")
         if references:
             w(f"#### References run in {program}")
