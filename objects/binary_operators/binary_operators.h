@@ -2,9 +2,11 @@
 // variants, written once as templates over the operation.
 //
 // An operation is a type with `static double apply(double a, double b)` giving the result before
-// the split (dp.times~ and dp.div~ flush it there). Each object instantiates the templates in
-// its own core, inside the always-inline bodies DP_PERFORM_CLONES turns into routines, so every
-// instruction-set clone gets its own copy of the loop.
+// the split (dp.times~ and dp.div~ flush it there), and, where it has one, the same on eight
+// lanes for the x86-64-v4 clone (lanes.h). Each object instantiates the templates in its own
+// core, inside the always-inline bodies DP_PERFORM_CLONES_BY_LEVEL turns into routines, so every
+// instruction-set clone gets its own copy of the loop: the v4 clone the lanes loop, the others
+// the compiler's vectorisation of the loop below.
 //
 // Argument lists, as the dsp method adds them:
 //   signal variant: record, A plain, A hi-res, B plain, B hi-res, out plain, out hi-res, n
@@ -15,6 +17,7 @@
 
 #include "hires.h"
 #include "host.h"
+#include "lanes.h"
 #include "shared_field.h"
 #include "skeleton.h"
 
@@ -33,7 +36,7 @@ inline constexpr int scalar_argument_count = 6;
 
 // A op B. Sample i's four inputs are read before its two outputs are written, so an outlet
 // may share its vector with an inlet.
-template <typename Operation>
+template <typename Operation, int Level>
 [[gnu::always_inline]] inline t_int* perform_signal(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
   const float* a_plain = perform_vector(w, 2);
@@ -45,6 +48,12 @@ template <typename Operation>
   const int32_t n = perform_count(w, 8);
   if (x->header.z_disabled) return w + signal_argument_count + 1;
 
+#if DP_HAVE_LANES
+  if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
+    lanes::two_pairs<Operation>(a_plain, a_hires, b_plain, b_hires, out_plain, out_hires, n);
+    return w + signal_argument_count + 1;
+  }
+#endif
   for (int32_t i = 0; i < n; ++i) {
     const double a = join(a_plain[i], a_hires[i]);
     const double b = join(b_plain[i], b_hires[i]);
@@ -55,7 +64,7 @@ template <typename Operation>
 
 // X op scalar, or with ScalarLeft scalar op X: the scalar then takes the left operand's place
 // (inlet 0 has no connection) and the pair the routine is fed is the right operand.
-template <typename Operation, bool ScalarLeft = false>
+template <typename Operation, int Level, bool ScalarLeft = false>
 [[gnu::always_inline]] inline t_int* perform_scalar(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
   const float* in_plain = perform_vector(w, 2);
@@ -68,6 +77,12 @@ template <typename Operation, bool ScalarLeft = false>
   // Read once: a number that arrives during this vector (perhaps on another thread) counts from
   // the next one.
   const double s = load_shared(x->scalar);
+#if DP_HAVE_LANES
+  if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
+    lanes::pair_and_scalar<Operation, ScalarLeft>(in_plain, in_hires, s, out_plain, out_hires, n);
+    return w + scalar_argument_count + 1;
+  }
+#endif
   for (int32_t i = 0; i < n; ++i) {
     const double v = join(in_plain[i], in_hires[i]);
     split(ScalarLeft ? Operation::apply(s, v) : Operation::apply(v, s), out_plain, out_hires, i);
@@ -75,9 +90,9 @@ template <typename Operation, bool ScalarLeft = false>
   return w + scalar_argument_count + 1;
 }
 
-template <typename Operation>
+template <typename Operation, int Level>
 [[gnu::always_inline]] inline t_int* perform_scalar_left(t_int* w) {
-  return perform_scalar<Operation, true>(w);
+  return perform_scalar<Operation, Level, true>(w);
 }
 
 }  // namespace dp::binary_operators

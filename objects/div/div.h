@@ -13,6 +13,11 @@ struct Operation {
   // Division by zero (an infinity or a NaN), magnitudes of 2^1023 or more and nonzero ones
   // below 2^-1021 become 0 before the split.
   static double apply(double a, double b) { return flush_denormal(a / b); }
+#if DP_HAVE_LANES
+  DP_LANES static __m512d apply(__m512d a, __m512d b) {
+    return lanes::flush_denormal(_mm512_div_pd(a, b));
+  }
+#endif
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
