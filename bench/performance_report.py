@@ -64,6 +64,15 @@ def load(paths):
     return programs, context or {}
 
 
+# The ideal loop of each object's kind of work, for routines whose benchmark names none: the
+# figure then comes from another program of the same run of bench/run-all (marked *).
+DEFAULT_IDEALS = {
+    "phasor": "serial_sum", "line": "serial_sum", "count": "serial_sum",
+    "rampsmooth": "serial_sum", "biquad": "serial_sum", "index": "table_read",
+    "play": "table_read", "wave": "table_read", "poke": "table_read",
+}
+
+
 def label_field(label, key):
     m = re.search(key + r"=(\S+)", label or "")
     return m.group(1) if m else None
@@ -98,6 +107,14 @@ def isa_flags():
         return "?"
     return ", ".join(x for x in ("avx2", "fma", "avx512f", "avx512bw", "avx512dq", "avx512vl")
                      if x in flags)
+
+
+def benchmark_version():
+    try:
+        return subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libbenchmark-dev"],
+                              capture_output=True, text=True).stdout.strip() or "?"
+    except OSError:
+        return "?"
 
 
 def compiler(build):
@@ -141,10 +158,14 @@ def main():
     w("")
     w("- **ideal**: the plainest loop of the routine's kind of work (pair add, pair multiply, "
       "serial sum, table read; `bench/reference/ideal_loops.cpp`), built with the same flags and "
-      "clones; **distance** = routine / ideal.")
+      "clones; **distance** = routine / ideal. Below 1, the routine's loop is shaped beyond "
+      "the compiler's plain one (the binary operators' eight-lane loop in the x86-64-v4 "
+      "clone). An ideal marked * comes from another program of the same run (that "
+      "program's benchmarks name no ideal of their own yet).")
     w("- **peer**: a float32 model of the Pd or cyclone object users have today "
       "(`bench/reference/float32_peers.cpp`); **ratio** = routine / peer. The side-by-side in a "
-      "real Pd run, when it was run, is at the end.")
+      "real Pd run, when it was run, is at the end. `dp.pow~` is compared with `pow~` calling "
+      "the double `pow`; its ratio to the `powf` model is in the references table.")
     w("")
     w("## Machine and build")
     w("")
@@ -152,25 +173,38 @@ def main():
       f"the perform routines ran their x86-64-v4 clone where the CPU has AVX-512")
     w(f"- Compiler: {cxx}")
     w(f"- Object flags: `{flags}`")
-    w(f"- Google Benchmark {context.get('library_version', '?')}, {args.repetitions} repetitions "
+    w(f"- Google Benchmark {context.get('library_version') or benchmark_version()}, "
+      f"{args.repetitions} repetitions "
       f"in random order; load average at the start: "
       f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', [])) or '?'}")
     w(f"- Date: {context.get('date', '?')}")
     w("")
+
+    all_references = {}
+    for routines in programs.values():
+        for r, v in routines.items():
+            if r.startswith("ideal/"):
+                all_references.setdefault(r, v)
 
     sections = []  # (program, [(object, [row])], references)
     for program, routines in programs.items():
         references = {r: v for r, v in routines.items()
                       if r.startswith(("ideal/", "float32/", "reference/"))}
         groups = OrderedDict()
-        for routine, by_size in routines.items():
+        for routine in sorted(routines, key=lambda r: (object_of(r), r)):
+            by_size = routines[routine]
             if routine in references:
                 continue
             label = next((l for _, l in by_size.values() if l), "")
             ideal, peer = label_field(label, "ideal"), label_field(label, "peer")
+            ideal_figures = references.get(f"ideal/{ideal}") if ideal else None
+            if not label and object_of(routine) in DEFAULT_IDEALS:
+                ideal = DEFAULT_IDEALS[object_of(routine)]
+                ideal_figures = all_references.get(f"ideal/{ideal}")
+                if ideal_figures:
+                    ideal += "*"
             t = [by_size.get(n, (None,))[0] for n in SIZES]
-            i = [references.get(f"ideal/{ideal}", {}).get(n, (None,))[0] if ideal else None
-                 for n in SIZES]
+            i = [(ideal_figures or {}).get(n, (None,))[0] for n in SIZES]
             p = [references.get(f"float32/{peer}", {}).get(n, (None,))[0] if peer else None
                  for n in SIZES]
             groups.setdefault(object_of(routine), []).append(
@@ -218,7 +252,7 @@ def main():
             w("")
             w("| loop | 64 | 512 |")
             w("|---|---|---|")
-            for routine, by_size in references.items():
+            for routine, by_size in sorted(references.items()):
                 w(f"| `{routine}` | {cell(by_size.get(64, (None,))[0])} "
                   f"| {cell(by_size.get(512, (None,))[0])} |")
             w("")

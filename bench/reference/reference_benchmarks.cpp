@@ -146,8 +146,9 @@ void register_references(std::initializer_list<int> sizes) {
 }
 
 void compare_with(benchmark::State& state, const char* ideal, const char* peer) {
-  std::string label = std::string("ideal=") + ideal;
-  if (peer) label += std::string(" peer=") + peer;
+  std::string label;
+  if (ideal) label = std::string("ideal=") + ideal;
+  if (peer) label += std::string(label.empty() ? "" : " ") + "peer=" + peer;
   state.SetLabel(label);
 }
 

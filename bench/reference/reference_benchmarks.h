@@ -14,8 +14,8 @@ namespace dp::bench {
 // serial_sum, table_read) and "float32/<peer>" (see float32_peers.h), each at every size.
 void register_references(std::initializer_list<int> sizes);
 
-// Labels a routine's benchmark with the names (without the prefix) of its ideal loop and, if it
-// has one, its float32 peer: "ideal=pair_add peer=add".
+// Labels a routine's benchmark with the names (without the prefix) of its ideal loop and its
+// float32 peer, either of them null where it has none: "ideal=pair_add peer=add".
 void compare_with(benchmark::State& state, const char* ideal, const char* peer = nullptr);
 
 }  // namespace dp::bench

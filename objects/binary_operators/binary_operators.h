@@ -25,17 +25,17 @@ namespace dp::binary_operators {
 
 struct Record {
   t_pxobject header;
-  // Stands in for the operand pair whose plain inlet has no signal connection.
-  // Written by the number handlers, read by the perform routines: through load_shared and
-  // store_shared.
+  // Stands in for the operand pair whose plain inlet has no signal connection. The number
+  // handlers write it and the perform routines read it, both through store_shared and
+  // load_shared.
   double scalar;
 };
 
 inline constexpr int signal_argument_count = 8;
 inline constexpr int scalar_argument_count = 6;
 
-// A op B. Sample i's four inputs are read before its two outputs are written, so an outlet
-// may share its vector with an inlet.
+// A op B. Sample i's four inputs (in the v4 clone, a step of eight samples' inputs) are read
+// before its outputs are written, so an outlet may share its vector with an inlet.
 template <typename Operation, int Level>
 [[gnu::always_inline]] inline t_int* perform_signal(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
