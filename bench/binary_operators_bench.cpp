@@ -119,12 +119,13 @@ const bool registered = [] {
        dp::div::perform_scalar_left,
        {"pair_multiply", "divide"},
        {"pair_multiply_scalar", "divide_scalar"}},
+      // No ideal loop for dp.pow~: its cost is the maths library's pow, which its peer pays too.
       {"pow",
        dp::pow::perform_signal,
        dp::pow::perform_scalar,
        dp::pow::perform_scalar_left,
-       {"pair_multiply", "pow_double"},
-       {"pair_multiply_scalar", "pow_double"}},
+       {nullptr, "pow_double"},
+       {nullptr, "pow_double"}},
   };
   auto sizes = [](benchmark::internal::Benchmark* b) {
     for (const int n : vector_sizes) b->Arg(n);
