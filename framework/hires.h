@@ -2,6 +2,7 @@
 // left, the hi-res half (the remainder, rounded to float32) on its right.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -58,6 +59,20 @@ inline double whole_part(double r) {
   const double below = nearest > magnitude ? nearest - 1.0 : nearest;
   const double whole = magnitude < two_52 ? below : magnitude;
   return r < 0.0 ? 0.0 - whole : whole;
+}
+
+// whole_part in a clone for an instruction-set level (see clones.h): from x86-64-v3 up the
+// processor truncates in one instruction, and adding 0.0 turns the -0 that truncation gives for
+// -0 and for (-1, 0) into the +0 whole_part gives. The same double for every input, NaN and
+// infinities included; the baseline (SSE2, whose truncation is a library call) keeps the
+// arithmetic form.
+template <int Level>
+[[gnu::always_inline]] inline double whole_part_at(double r) {
+  if constexpr (Level >= 3) {
+    return std::trunc(r) + 0.0;
+  } else {
+    return whole_part(r);
+  }
 }
 
 }  // namespace dp

@@ -197,4 +197,50 @@ TEST(ArithmeticClones, EveryCloneGivesTheBaselineBits) {
   }
 }
 
+// The truncation the v3 and v4 clones use for the whole part gives whole_part's double, bit for
+// bit, where the two could part: zeros of both signs, (-1, 0), whole and half values on both
+// sides of 2^52 and 2^53, the largest doubles, denormals, infinities and NaN.
+TEST(ArithmeticClones, TruncationGivesTheWholePart) {
+  constexpr double two_52 = 4503599627370496.0;
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.5,
+                          -0.5,
+                          -0.999999999,
+                          1.0,
+                          -1.0,
+                          1.5,
+                          -1.5,
+                          2.5,
+                          -2.5,
+                          2147483647.5,
+                          -2147483648.5,
+                          3e9 + 0.25,
+                          -3e9 - 0.25,
+                          two_52 - 0.5,
+                          -(two_52 - 0.5),
+                          two_52,
+                          two_52 + 1.0,
+                          2 * two_52 + 2.0,
+                          -2 * two_52,
+                          1.7976931348623157e308,
+                          -1.7976931348623157e308,
+                          1e-310,
+                          -1e-310,
+                          4.9e-324,
+                          inf,
+                          -inf,
+                          nan};
+  for (const double r : cases) {
+    const double expected = dp::whole_part(r);
+    for (const double actual : {dp::whole_part_at<3>(r), dp::whole_part_at<4>(r)}) {
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << r;
+      } else {
+        EXPECT_EQ(dp::bits_of(actual), dp::bits_of(expected)) << r;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -20,14 +20,16 @@ DP_PERFORM_BODY bool quotient_in_range(double r) {
 // Writes sample i: the whole part of r times q, split into a pair; or, when pass is set, the
 // input halves copied as they are (no join and split, so a pair whose halves lie far apart
 // keeps both).
+template <int Level>
 DP_PERFORM_BODY void store(bool pass, double r, double q, float plain, float hires, float* out,
                            float* out_hires, int32_t i) {
   float y_plain, y_hires;
-  split(whole_part(r) * q, &y_plain, &y_hires, 0);
+  split(whole_part_at<Level>(r) * q, &y_plain, &y_hires, 0);
   out[i] = pass ? plain : y_plain;
   out_hires[i] = pass ? hires : y_hires;
 }
 
+template <int Level>
 DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
@@ -47,11 +49,12 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
     // The quotient is a true division, so 49 / 49 is exactly 1. A passing quantum is replaced
     // by 1 only to keep the division clear of zero; its result is not used.
     const double r = join(plain, hires) / (tiny ? 1.0 : q);
-    store(tiny | !quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+    store<Level>(tiny | !quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
   }
   return w + 9;
 }
 
+template <int Level>
 DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
@@ -77,14 +80,14 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
     const float plain = in[i];
     const float hires = in_hires[i];
     const double r = join(plain, hires) * reciprocal;
-    store(!quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+    store<Level>(!quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
   }
   return w + 7;
 }
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_signal, signal_body)
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_BY_LEVEL(perform_signal, signal_body)
+DP_PERFORM_CLONES_BY_LEVEL(perform_scalar, scalar_body)
 
 }  // namespace dp::quantize
