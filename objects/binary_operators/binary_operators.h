@@ -34,6 +34,38 @@ struct Record {
 inline constexpr int signal_argument_count = 8;
 inline constexpr int scalar_argument_count = 6;
 
+// An operation that calls the maths library once per sample (dp.pow~) says so with
+// `static constexpr bool calls_library = true`. The call keeps its loop from vectorising, so its
+// joins and splits run in passes of their own, which do, over blocks of this many doubles.
+template <typename Operation>
+concept CallsLibrary = Operation::calls_library;
+inline constexpr int32_t library_block = 64;
+
+// The blocked loop: for each block, every input joined, then the operation on each sample,
+// then every result split. A block's inputs are all read before its outputs are written.
+// Without TwoPairs, b_plain and b_hires are unused and the scalar takes B's place (A's with
+// ScalarLeft).
+template <typename Operation, bool TwoPairs, bool ScalarLeft>
+[[gnu::always_inline]] inline void blocked(const float* a_plain, const float* a_hires,
+                                           const float* b_plain, const float* b_hires,
+                                           double scalar, float* out_plain, float* out_hires,
+                                           int32_t n) {
+  double a[library_block], b[library_block];
+  for (int32_t start = 0; start < n; start += library_block) {
+    const int32_t count = n - start < library_block ? n - start : library_block;
+    for (int32_t i = 0; i < count; ++i) a[i] = join(a_plain[start + i], a_hires[start + i]);
+    if constexpr (TwoPairs) {
+      for (int32_t i = 0; i < count; ++i) b[i] = join(b_plain[start + i], b_hires[start + i]);
+      for (int32_t i = 0; i < count; ++i) a[i] = Operation::apply(a[i], b[i]);
+    } else if constexpr (ScalarLeft) {
+      for (int32_t i = 0; i < count; ++i) a[i] = Operation::apply(scalar, a[i]);
+    } else {
+      for (int32_t i = 0; i < count; ++i) a[i] = Operation::apply(a[i], scalar);
+    }
+    for (int32_t i = 0; i < count; ++i) split(a[i], out_plain + start, out_hires + start, i);
+  }
+}
+
 // A op B. Sample i's four inputs (in the v4 clone, a step of eight samples' inputs) are read
 // before its outputs are written, so an outlet may share its vector with an inlet.
 template <typename Operation, int Level>
@@ -48,6 +80,11 @@ template <typename Operation, int Level>
   const int32_t n = perform_count(w, 8);
   if (x->header.z_disabled) return w + signal_argument_count + 1;
 
+  if constexpr (CallsLibrary<Operation>) {
+    blocked<Operation, true, false>(a_plain, a_hires, b_plain, b_hires, 0.0, out_plain, out_hires,
+                                    n);
+    return w + signal_argument_count + 1;
+  }
 #if DP_HAVE_LANES
   if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
     lanes::two_pairs<Operation>(a_plain, a_hires, b_plain, b_hires, out_plain, out_hires, n);
@@ -77,6 +114,11 @@ template <typename Operation, int Level, bool ScalarLeft = false>
   // Read once: a number that arrives during this vector (perhaps on another thread) counts from
   // the next one.
   const double s = load_shared(x->scalar);
+  if constexpr (CallsLibrary<Operation>) {
+    blocked<Operation, false, ScalarLeft>(in_plain, in_hires, nullptr, nullptr, s, out_plain,
+                                          out_hires, n);
+    return w + scalar_argument_count + 1;
+  }
 #if DP_HAVE_LANES
   if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
     lanes::pair_and_scalar<Operation, ScalarLeft>(in_plain, in_hires, s, out_plain, out_hires, n);

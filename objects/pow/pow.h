@@ -15,6 +15,7 @@ using Record = binary_operators::Record;
 struct Operation {
   // Infinities and NaNs pass on, as the split carries them.
   static double apply(double a, double b) { return std::pow(a, b); }
+  static constexpr bool calls_library = true;
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
