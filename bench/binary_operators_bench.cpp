@@ -1,8 +1,7 @@
-// The perform routines of the five binary operators, signal and scalar variants, at vector sizes
-// 64 and 512, in ns per sample. Two reference loops run beside them: a plain copy of one
-// float32 vector (the cheapest loop over a vector), and the double-precision pair addition of
-// dp.plus~ written as the plainest loop, built without instruction-set clones (baseline SSE2
-// on x86-64), against which the clones' gain shows.
+// The perform routines of the five binary operators, every variant (signal, in place, scalar,
+// scalar on the left), at vector sizes 64 and 512, in ns per sample. The ideal loops (pair add,
+// pair multiply) and the float32 peers run in the same program, and each routine's label names
+// the two it is compared with.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,11 +15,12 @@
 #include "minus.h"
 #include "plus.h"
 #include "pow.h"
+#include "reference_benchmarks.h"
 #include "times.h"
 
 namespace {
 
-using dp::bench::report;
+using dp::bench::compare_with;
 using dp::bench::run;
 
 constexpr int vector_sizes[] = {64, 512};
@@ -42,7 +42,14 @@ struct Vectors {
   std::vector<float> a_plain, a_hires, b_plain, b_hires, out_plain, out_hires;
 };
 
-void signal_variant(benchmark::State& state, t_perfroutine routine, bool in_place) {
+// What a routine is compared with: its ideal loop and its float32 peer.
+struct Comparison {
+  const char* ideal;
+  const char* peer;
+};
+
+void signal_variant(benchmark::State& state, t_perfroutine routine, bool in_place,
+                    Comparison comparison) {
   const int n = static_cast<int>(state.range(0));
   Vectors v(n);
   dp::binary_operators::Record record{};
@@ -57,10 +64,11 @@ void signal_variant(benchmark::State& state, t_perfroutine routine, bool in_plac
                reinterpret_cast<t_int>(out_plain),
                reinterpret_cast<t_int>(out_hires),
                n};
+  compare_with(state, comparison.ideal, comparison.peer);
   run(state, routine, w, n);
 }
 
-void scalar_variant(benchmark::State& state, t_perfroutine routine) {
+void scalar_variant(benchmark::State& state, t_perfroutine routine, Comparison comparison) {
   const int n = static_cast<int>(state.range(0));
   Vectors v(n);
   dp::binary_operators::Record record{};
@@ -72,46 +80,8 @@ void scalar_variant(benchmark::State& state, t_perfroutine routine) {
                reinterpret_cast<t_int>(v.out_plain.data()),
                reinterpret_cast<t_int>(v.out_hires.data()),
                n};
+  compare_with(state, comparison.ideal, comparison.peer);
   run(state, routine, w, n);
-}
-
-// ---- reference loops ----------------------------------------------------------------------------
-
-[[gnu::noinline]] void copy_float32(const float* in, float* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = in[i];
-}
-
-[[gnu::noinline]] void plain_pair_plus(const float* a_plain, const float* a_hires,
-                                       const float* b_plain, const float* b_hires, float* out_plain,
-                                       float* out_hires, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double v = (static_cast<double>(a_hires[i]) + a_plain[i]) +
-                     (static_cast<double>(b_hires[i]) + b_plain[i]);
-    const float rounded = static_cast<float>(v);
-    out_plain[i] = rounded;
-    out_hires[i] = static_cast<float>(v - rounded);
-  }
-}
-
-void reference_copy(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Vectors v(n);
-  for (auto _ : state) {
-    copy_float32(v.a_plain.data(), v.out_plain.data(), n);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
-}
-
-void reference_plus(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Vectors v(n);
-  for (auto _ : state) {
-    plain_pair_plus(v.a_plain.data(), v.a_hires.data(), v.b_plain.data(), v.b_hires.data(),
-                    v.out_plain.data(), v.out_hires.data(), n);
-    benchmark::ClobberMemory();
-  }
-  report(state, n);
 }
 
 struct Routines {
@@ -119,38 +89,70 @@ struct Routines {
   t_perfroutine signal;
   t_perfroutine scalar;
   t_perfroutine scalar_left;  // null where the object reuses its scalar routine
+  Comparison two_signals;
+  Comparison with_scalar;
 };
 
 const bool registered = [] {
   const Routines objects[] = {
-      {"plus", dp::plus::perform_signal, dp::plus::perform_scalar, nullptr},
-      {"minus", dp::minus::perform_signal, dp::minus::perform_scalar,
-       dp::minus::perform_scalar_left},
-      {"times", dp::times::perform_signal, dp::times::perform_scalar, nullptr},
-      {"div", dp::div::perform_signal, dp::div::perform_scalar, dp::div::perform_scalar_left},
-      {"pow", dp::pow::perform_signal, dp::pow::perform_scalar, dp::pow::perform_scalar_left},
+      {"plus",
+       dp::plus::perform_signal,
+       dp::plus::perform_scalar,
+       nullptr,
+       {"pair_add", "add"},
+       {"pair_add_scalar", "add_scalar"}},
+      {"minus",
+       dp::minus::perform_signal,
+       dp::minus::perform_scalar,
+       dp::minus::perform_scalar_left,
+       {"pair_add", "subtract"},
+       {"pair_add_scalar", "subtract_scalar"}},
+      {"times",
+       dp::times::perform_signal,
+       dp::times::perform_scalar,
+       nullptr,
+       {"pair_multiply", "multiply"},
+       {"pair_multiply_scalar", "multiply_scalar"}},
+      {"div",
+       dp::div::perform_signal,
+       dp::div::perform_scalar,
+       dp::div::perform_scalar_left,
+       {"pair_multiply", "divide"},
+       {"pair_multiply_scalar", "divide_scalar"}},
+      // No ideal loop for dp.pow~: its cost is the maths library's pow, which its peer pays too.
+      {"pow",
+       dp::pow::perform_signal,
+       dp::pow::perform_scalar,
+       dp::pow::perform_scalar_left,
+       {nullptr, "pow_double"},
+       {nullptr, "pow_double"}},
   };
   auto sizes = [](benchmark::internal::Benchmark* b) {
     for (const int n : vector_sizes) b->Arg(n);
   };
-  benchmark::RegisterBenchmark("reference/copy_float32", reference_copy)->Apply(sizes);
-  benchmark::RegisterBenchmark("reference/plain_pair_plus", reference_plus)->Apply(sizes);
+  dp::bench::register_references({64, 512});
   for (const Routines& o : objects) {
     const std::string name = o.name;
-    benchmark::RegisterBenchmark((name + "/signal").c_str(), signal_variant, o.signal, false)
+    benchmark::RegisterBenchmark((name + "/signal").c_str(), signal_variant, o.signal, false,
+                                 o.two_signals)
         ->Apply(sizes);
-    benchmark::RegisterBenchmark((name + "/scalar").c_str(), scalar_variant, o.scalar)
+    // The host may hand the same vector to an inlet and an outlet; the loops must stay
+    // vectorised then too. Not for dp.pow~: run in place, its bases drift to 0 or 1, where the
+    // maths library takes its short cuts.
+    if (o.signal != dp::pow::perform_signal) {
+      benchmark::RegisterBenchmark((name + "/signal_in_place").c_str(), signal_variant, o.signal,
+                                   true, o.two_signals)
+          ->Apply(sizes);
+    }
+    benchmark::RegisterBenchmark((name + "/scalar").c_str(), scalar_variant, o.scalar,
+                                 o.with_scalar)
         ->Apply(sizes);
     if (o.scalar_left) {
-      benchmark::RegisterBenchmark((name + "/scalar_left").c_str(), scalar_variant, o.scalar_left)
+      benchmark::RegisterBenchmark((name + "/scalar_left").c_str(), scalar_variant, o.scalar_left,
+                                   o.with_scalar)
           ->Apply(sizes);
     }
   }
-  // The host may hand the same vector to an inlet and an outlet; the loops must stay vectorised
-  // then too.
-  benchmark::RegisterBenchmark("plus/signal_in_place", signal_variant, dp::plus::perform_signal,
-                               true)
-      ->Apply(sizes);
   return true;
 }();
 

@@ -1,5 +1,8 @@
 // Perform routines of dp.sqrt~, dp.quantize~ and dp.wrap~ in every variant, at vector sizes 64
-// and 512, in ns per sample. The routines are called directly on records filled here.
+// and 512, in ns per sample. The routines are called directly on records filled here. Each is
+// one pair (or two) in, some arithmetic, one pair out: the ideal loops it is compared with are
+// the pair product with a number (one pair in) and the pair product (two pairs in), run in the
+// same program with the float32 peers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,11 +10,13 @@
 
 #include "bench_support.h"
 #include "quantize.h"
+#include "reference_benchmarks.h"
 #include "sqrt.h"
 #include "wrap.h"
 
 namespace {
 
+using dp::bench::compare_with;
 using dp::bench::report;
 using dp::bench::run;
 
@@ -51,6 +56,13 @@ std::vector<t_int> one_pair_arguments(Record& record, Vectors& v, int n) {
           n};
 }
 
+// The output pair on the second input pair's vectors, as the host may give an outlet the
+// vectors of an inlet; the values read are then those of the run before, as in a chain.
+void in_place(std::vector<t_int>& w) {
+  w[w.size() - 3] = w[w.size() - 5];
+  w[w.size() - 2] = w[w.size() - 4];
+}
+
 // The same on two pairs: record, input pair, modulo or quantum pair, output pair, vector size.
 template <typename Record>
 std::vector<t_int> two_pair_arguments(Record& record, Vectors& v, int n) {
@@ -70,6 +82,7 @@ void BM_SqrtSignal(benchmark::State& state) {
   Vectors v(n, true);
   dp::sqrt::Record record{};
   std::vector<t_int> w = one_pair_arguments(record, v, n);
+  compare_with(state, "pair_multiply_scalar", "square_root");
   run(state, dp::sqrt::perform_signal, w.data(), n);
 }
 
@@ -78,6 +91,7 @@ void BM_QuantizeSignal(benchmark::State& state) {
   Vectors v(n);
   dp::quantize::Record record{};
   std::vector<t_int> w = two_pair_arguments(record, v, n);
+  compare_with(state, "pair_multiply", "quantize_scalar");
   run(state, dp::quantize::perform_signal, w.data(), n);
 }
 
@@ -88,6 +102,7 @@ void BM_QuantizeScalar(benchmark::State& state) {
   dp::quantize::Record record{};
   record.quantum = state.range(1) == 0 ? 0.0 : 0.75;
   std::vector<t_int> w = one_pair_arguments(record, v, n);
+  compare_with(state, "pair_multiply_scalar", "quantize_scalar");
   run(state, dp::quantize::perform_scalar, w.data(), n);
 }
 
@@ -102,6 +117,8 @@ void BM_Wrap(benchmark::State& state) {
   record.modulo_connected = static_cast<int32_t>(state.range(2));
   record.mode = static_cast<int32_t>(state.range(3));
   std::vector<t_int> w = two_pair_arguments(record, v, n);
+  compare_with(state, record.modulo_connected ? "pair_multiply" : "pair_multiply_scalar",
+               record.mode == dp::wrap::kFoldMode ? "fold" : "wrap");
   run(state, dp::wrap::perform_signal, w.data(), n);
 }
 
@@ -117,12 +134,48 @@ void BM_CopyReference(benchmark::State& state) {
   report(state, n);
 }
 
+// The modulo pair's vectors as the output: the modulo read at each run is the last output,
+// which stays within (-2.5, 2.5), so no modulo is 0 for long.
+void BM_WrapInPlace(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n);
+  dp::wrap::Record record{};
+  record.input_connected = 1;
+  record.modulo_connected = 1;
+  std::vector<t_int> w = two_pair_arguments(record, v, n);
+  in_place(w);
+  compare_with(state, "pair_multiply", "wrap");
+  run(state, dp::wrap::perform_signal, w.data(), n);
+}
+
+void BM_SqrtInPlace(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vectors v(n, true);
+  dp::sqrt::Record record{};
+  std::vector<t_int> w = one_pair_arguments(record, v, n);
+  w[4] = w[2];
+  w[5] = w[3];
+  compare_with(state, "pair_multiply_scalar", "square_root");
+  run(state, dp::sqrt::perform_signal, w.data(), n);
+}
+
+const bool references_registered = [] {
+  dp::bench::register_references({64, 512});
+  return true;
+}();
+
 }  // namespace
 
-BENCHMARK(BM_CopyReference)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_SqrtSignal)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_QuantizeSignal)->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_QuantizeScalar)->ArgNames({"n", "quantum"})->ArgsProduct({{64, 512}, {0, 1}});
+BENCHMARK(BM_CopyReference)->Name("reference/copy_float32")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_SqrtInPlace)->Name("sqrt/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_WrapInPlace)->Name("wrap/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_SqrtSignal)->Name("sqrt/signal")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeSignal)->Name("quantize/signal")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_QuantizeScalar)
+    ->Name("quantize/scalar")
+    ->ArgNames({"n", "quantum"})
+    ->ArgsProduct({{64, 512}, {0, 1}});
 BENCHMARK(BM_Wrap)
+    ->Name("wrap/signal")
     ->ArgNames({"n", "input_signal", "modulo_signal", "mode"})
     ->ArgsProduct({{64, 512}, {0, 1}, {0, 1}, {0, 1}});

@@ -60,3 +60,19 @@ inline const int isa_level = detect_isa_level();
     if (::dp::isa_level >= 3) return name##_v3(w);            \
     return name##_baseline(w);                                \
   }
+
+// The same for a body that is a template over the level (4, 3 or 0), for a loop that takes one
+// level's own instructions (under `if constexpr (Level == 4)`, calling functions marked
+// DP_TARGET_V4) and leaves the others to the compiler:
+//
+//   namespace { template <int Level> DP_PERFORM_BODY t_int* signal_body(t_int* w) { ... } }
+//   DP_PERFORM_CLONES_BY_LEVEL(perform_signal, signal_body)
+#define DP_PERFORM_CLONES_BY_LEVEL(name, body)                   \
+  DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body<4>(w); } \
+  DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body<3>(w); } \
+  t_int* name##_baseline(t_int* w) { return body<0>(w); }        \
+  t_int* name(t_int* w) {                                        \
+    if (::dp::isa_level >= 4) return name##_v4(w);               \
+    if (::dp::isa_level >= 3) return name##_v3(w);               \
+    return name##_baseline(w);                                   \
+  }

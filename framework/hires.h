@@ -2,6 +2,7 @@
 // left, the hi-res half (the remainder, rounded to float32) on its right.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -27,11 +28,13 @@ inline uint64_t bits_of(double v) {
 
 // 0 for a nonzero magnitude below 2^-1021, for 2^1023 or more, for infinities and NaNs; every
 // other value (a zero of either sign included) passes. The test reads only the top ten bits of
-// the exponent, so it costs a mask and two compares and vectorises.
+// the exponent, on the whole 64-bit word (no narrowing, which costs a shuffle in a vector), so
+// it is a mask and two compares and vectorises.
 inline double flush_denormal(double v) {
-  const uint32_t e = static_cast<uint32_t>(bits_of(v) >> 32) & 0x7FE00000u;
+  constexpr uint64_t top_exponent_bits = 0x7FE0000000000000u;
+  const uint64_t e = bits_of(v) & top_exponent_bits;
   const bool tiny = (e == 0) & (v != 0.0);
-  const bool huge = e == 0x7FE00000u;
+  const bool huge = e == top_exponent_bits;
   return (tiny | huge) ? 0.0 : v;
 }
 
@@ -56,6 +59,20 @@ inline double whole_part(double r) {
   const double below = nearest > magnitude ? nearest - 1.0 : nearest;
   const double whole = magnitude < two_52 ? below : magnitude;
   return r < 0.0 ? 0.0 - whole : whole;
+}
+
+// whole_part in a clone for an instruction-set level (see clones.h): from x86-64-v3 up the
+// processor truncates in one instruction, and adding 0.0 turns the -0 that truncation gives for
+// -0 and for (-1, 0) into the +0 whole_part gives. The same double for every input, NaN and
+// infinities included; the baseline (SSE2, whose truncation is a library call) keeps the
+// arithmetic form.
+template <int Level>
+[[gnu::always_inline]] inline double whole_part_at(double r) {
+  if constexpr (Level >= 3) {
+    return std::trunc(r) + 0.0;
+  } else {
+    return whole_part(r);
+  }
 }
 
 }  // namespace dp

@@ -49,11 +49,3 @@ inline void assist_from_tables(int32_t which, int32_t index, char* text,
 }
 
 }  // namespace dp
-
-// Perform routines that pay for wider vector units get one clone per instruction set; the
-// dynamic loader picks the best one for the machine at load time. Plug-ins stay portable.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(DP_NO_CLONES)
-#define DP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define DP_VECTOR_CLONES
-#endif

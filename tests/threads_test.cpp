@@ -17,64 +17,42 @@ namespace {
 using dp::test::Harness;
 using dphost::Instance;
 
-constexpr bool thread_sanitizer() {
-#if defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 struct Row {
   const char* box;
   std::vector<std::pair<int, std::string>> messages;  // (inlet, message), sent in turn
-  const char* race;  // where a ThreadSanitizer build reports a race in the object, or null
 };
 
 const std::string read_table = "read " DP_SOURCE_DIR "/examples/wavetable.wav";
 
 const Row rows[] = {
-    {"dp.plus~ 1.5", {{0, "2.5"}, {1, "0.25"}, {0, "int 3"}}, nullptr},
-    {"dp.minus~ 1.5", {{0, "2.5"}, {1, "0.25"}}, nullptr},
-    {"dp.times~ 1.5", {{0, "2.5"}, {1, "0.25"}}, nullptr},
-    {"dp.div~ 1.5", {{0, "2.5"}, {1, "0.25"}}, nullptr},
-    {"dp.pow~ 1.5", {{0, "2.5"}, {1, "0.25"}}, nullptr},
-    {"dp.sqrt~", {}, nullptr},
-    {"dp.quantize~ 0.125", {{0, "0.5"}, {1, "0.25"}}, nullptr},
-    {"dp.wrap~ 0.75",
-     {{0, "0.5"}, {0, "mode 1"}, {0, "mode 0"}},
-     "dp.wrap~: its float handler writes a field that its perform routine reads, without "
-     "dp::load_shared/store_shared"},
-    {"dp.phasor~ 440", {{0, "220"}, {1, "0.5"}, {0, "int 880"}}, nullptr},
-    {"dp.line~ 3", {{0, "list 1 10 0 5 2 20"}, {0, "4"}, {1, "2.5"}, {0, "list 0 3"}}, nullptr},
+    {"dp.plus~ 1.5", {{0, "2.5"}, {1, "0.25"}, {0, "int 3"}}},
+    {"dp.minus~ 1.5", {{0, "2.5"}, {1, "0.25"}}},
+    {"dp.times~ 1.5", {{0, "2.5"}, {1, "0.25"}}},
+    {"dp.div~ 1.5", {{0, "2.5"}, {1, "0.25"}}},
+    {"dp.pow~ 1.5", {{0, "2.5"}, {1, "0.25"}}},
+    {"dp.sqrt~", {}},
+    {"dp.quantize~ 0.125", {{0, "0.5"}, {1, "0.25"}}},
+    {"dp.wrap~ 0.75", {{0, "0.5"}, {0, "mode 1"}, {0, "mode 0"}}},
+    {"dp.phasor~ 440", {{0, "220"}, {1, "0.5"}, {0, "int 880"}}},
+    {"dp.line~ 3", {{0, "list 1 10 0 5 2 20"}, {0, "4"}, {1, "2.5"}, {0, "list 0 3"}}},
     {"dp.count~ 0 0 1",
-     {{0, "bang"}, {0, "stop"}, {0, "set 5"}, {1, "100"}, {0, "autoreset 1"}, {0, "list 0 50"}},
-     nullptr},
-    {"dp.rampsmooth~ 8", {{0, "ramp 4"}, {0, "ramp 16"}}, nullptr},
+     {{0, "bang"}, {0, "stop"}, {0, "set 5"}, {1, "100"}, {0, "autoreset 1"}, {0, "list 0 50"}}},
+    {"dp.rampsmooth~ 8", {{0, "ramp 4"}, {0, "ramp 16"}}},
     {"dp.biquad~ 0.5 0.2 0.1 -0.3 0.1",
-     {{0, "list 0.4 0.1 0.2 -0.2 0.05"}, {0, "clear"}, {1, "0.3"}},
-     nullptr},
+     {{0, "list 0.4 0.1 0.2 -0.2 0.05"}, {0, "clear"}, {1, "0.3"}}},
     {"dp.filtercoeff~ lowpass",
-     {{0, "highpass"}, {0, "resamp 4"}, {0, "peaknotch 1"}, {1, "1000"}, {0, "lowpass"}},
-     nullptr},
+     {{0, "highpass"}, {0, "resamp 4"}, {0, "peaknotch 1"}, {1, "1000"}, {0, "lowpass"}}},
     // The buffer objects on a table (made first), with their own messages.
-    {"dp.index~ tbl 2", {{0, "set tbl"}, {2, "int 1"}, {0, "set tbl"}}, nullptr},
-    {"dp.play~ tbl 2", {{0, "set tbl"}, {0, "1"}, {0, "0"}}, nullptr},
-    {"dp.wave~ tbl 0 100 2", {{0, "set tbl 10 200"}, {1, "5"}, {2, "300"}}, nullptr},
-    {"dp.poke~ tbl", {{0, "set tbl"}, {1, "0.5"}, {3, "int 1"}, {0, "list 3 0.25"}}, nullptr},
+    {"dp.index~ tbl 2", {{0, "set tbl"}, {2, "int 1"}, {0, "set tbl"}}},
+    {"dp.play~ tbl 2", {{0, "set tbl"}, {0, "1"}, {0, "0"}}},
+    {"dp.wave~ tbl 0 100 2", {{0, "set tbl 10 200"}, {1, "5"}, {2, "300"}}},
+    {"dp.poke~ tbl", {{0, "set tbl"}, {1, "0.5"}, {3, "int 1"}, {0, "list 3 0.25"}}},
 };
 
 class ThreadsObjects : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ThreadsObjects, HandlersRunBesidePerformRoutines) {
   const Row& row = GetParam();
-  if (row.race && thread_sanitizer()) GTEST_SKIP() << row.race;
   Harness h(44100, 64);
   if (std::string(row.box).find(" tbl") != std::string::npos)
     h.send(h.create("buffer~ tbl"), 0, read_table);

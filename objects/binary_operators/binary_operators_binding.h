@@ -60,8 +60,10 @@ inline void dsp(Record* x, t_signal** sp, const int16_t* count, const Variants& 
 
 // A number at any of the four inlets, hi-res inlets included, sets the one scalar; the handlers
 // do not ask which inlet it came in by.
-inline void set_float(Record* x, double value) { x->scalar = value; }
-inline void set_int(Record* x, int32_t value) { x->scalar = static_cast<double>(value); }
+inline void set_float(Record* x, double value) { store_shared(x->scalar, value); }
+inline void set_int(Record* x, int32_t value) {
+  store_shared(x->scalar, static_cast<double>(value));
+}
 
 // main's registration, the same order for all five: setup (one number argument, default 0; the
 // host's z_dsp_free as free method), signal class, "dsp", float, int, "assist".

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binary_operators.h"
+#include "clones.h"
 
 namespace dp::minus {
 
@@ -10,15 +11,18 @@ using Record = binary_operators::Record;
 // The result before the split.
 struct Operation {
   static double apply(double a, double b) { return a - b; }
+#if DP_HAVE_LANES
+  DP_LANES static __m512d apply(__m512d a, __m512d b) { return _mm512_sub_pd(a, b); }
+#endif
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // A - scalar, fed with the A pair (inlet 2 has no connection).
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 // scalar - B, fed with the B pair (inlet 0 has no connection): the scalar stays the
 // left operand.
-t_int* perform_scalar_left(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_left);
 
 }  // namespace dp::minus

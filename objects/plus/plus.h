@@ -11,6 +11,9 @@ using Record = binary_operators::Record;
 // The result before the split.
 struct Operation {
   static double apply(double a, double b) { return a + b; }
+#if DP_HAVE_LANES
+  DP_LANES static __m512d apply(__m512d a, __m512d b) { return _mm512_add_pd(a, b); }
+#endif
 };
 
 // A and B both from signals (inlets 0 and 2 connected).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "binary_operators.h"
+#include "clones.h"
 
 namespace dp::pow {
 
@@ -14,15 +15,16 @@ using Record = binary_operators::Record;
 struct Operation {
   // Infinities and NaNs pass on, as the split carries them.
   static double apply(double a, double b) { return std::pow(a, b); }
+  static constexpr bool calls_library = true;
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // A to the power scalar, fed with the A pair (inlet 2 has no connection).
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 // scalar to the power B, fed with the B pair (inlet 0 has no connection): the scalar stays
 // the base.
-t_int* perform_scalar_left(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_left);
 
 }  // namespace dp::pow

@@ -1,32 +1,36 @@
 #include "quantize.h"
 
+#include "clones.h"
 #include "hires.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::quantize {
 namespace {
 
 // Neither q > threshold nor -q > threshold: a tiny quantum, or NaN.
-inline bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThreshold)); }
+DP_PERFORM_BODY bool quantum_too_small(double q) { return !((q > kThreshold) | (-q > kThreshold)); }
 
 // Whether a quotient's truncation toward zero fits a 32-bit integer; false for NaN. Outside it
 // the sample passes through.
-inline bool quotient_in_range(double r) { return (r < kRangeBound) & (r > kLowerRangeBound); }
+DP_PERFORM_BODY bool quotient_in_range(double r) {
+  return (r < kRangeBound) & (r > kLowerRangeBound);
+}
 
 // Writes sample i: the whole part of r times q, split into a pair; or, when pass is set, the
 // input halves copied as they are (no join and split, so a pair whose halves lie far apart
 // keeps both).
-inline void store(bool pass, double r, double q, float plain, float hires, float* out,
-                  float* out_hires, int32_t i) {
+template <int Level>
+DP_PERFORM_BODY void store(bool pass, double r, double q, float plain, float hires, float* out,
+                           float* out_hires, int32_t i) {
   float y_plain, y_hires;
-  split(whole_part(r) * q, &y_plain, &y_hires, 0);
+  split(whole_part_at<Level>(r) * q, &y_plain, &y_hires, 0);
   out[i] = pass ? plain : y_plain;
   out_hires[i] = pass ? hires : y_hires;
 }
 
-}  // namespace
-
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+template <int Level>
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
   const float* in_hires = perform_vector(w, 3);
@@ -45,12 +49,13 @@ DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
     // The quotient is a true division, so 49 / 49 is exactly 1. A passing quantum is replaced
     // by 1 only to keep the division clear of zero; its result is not used.
     const double r = join(plain, hires) / (tiny ? 1.0 : q);
-    store(tiny | !quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+    store<Level>(tiny | !quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
   }
   return w + 9;
 }
 
-DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
+template <int Level>
+DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
   const float* in_hires = perform_vector(w, 3);
@@ -59,7 +64,8 @@ DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
   const int32_t n = perform_count(w, 6);
   if (x->header.z_disabled) return w + 7;
 
-  const double q = x->quantum;
+  // Read once: a number that arrives during this vector counts from the next one.
+  const double q = load_shared(x->quantum);
   if (quantum_too_small(q)) {
     for (int32_t i = 0; i < n; ++i) {
       out[i] = in[i];
@@ -74,9 +80,14 @@ DP_VECTOR_CLONES t_int* perform_scalar(t_int* w) {
     const float plain = in[i];
     const float hires = in_hires[i];
     const double r = join(plain, hires) * reciprocal;
-    store(!quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
+    store<Level>(!quotient_in_range(r), r, q, plain, hires, out, out_hires, i);
   }
   return w + 7;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES_BY_LEVEL(perform_signal, signal_body)
+DP_PERFORM_CLONES_BY_LEVEL(perform_scalar, scalar_body)
 
 }  // namespace dp::quantize

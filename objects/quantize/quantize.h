@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::quantize {
@@ -20,15 +21,17 @@ inline constexpr double kLowerRangeBound = -2147483649.0;
 
 struct Record {
   t_pxobject header;
-  double quantum;  // used while inlet 2 has no signal connection
+  // Used while inlet 2 has no signal connection. Set by the number handlers: accessed through
+  // load_shared and store_shared.
+  double quantum;
 };
 
 // Arguments: record, input plain vector, input hi-res vector, quantum plain vector, quantum
 // hi-res vector, output plain vector, output hi-res vector, vector size.
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // Arguments: record, input plain vector, input hi-res vector, output plain vector, output hi-res
 // vector, vector size. The input is the input pair, or the quantum pair while inlet 0 has no
 // connection; either way it is cut to multiples of `quantum`.
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 }  // namespace dp::quantize

@@ -1,5 +1,6 @@
 #include "host.h"
 #include "quantize.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 using dp::quantize::Record;
@@ -33,9 +34,11 @@ static void quantize_dsp(Record* x, t_signal** sp, int16_t* count) {
 }
 
 // A number at any inlet, hi-res inlets included, sets the quantum.
-static void quantize_float(Record* x, double value) { x->quantum = value; }
+static void quantize_float(Record* x, double value) { dp::store_shared(x->quantum, value); }
 
-static void quantize_int(Record* x, int32_t value) { x->quantum = static_cast<double>(value); }
+static void quantize_int(Record* x, int32_t value) {
+  dp::store_shared(x->quantum, static_cast<double>(value));
+}
 
 static void quantize_assist(Record*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"(signal) Input", "(signal) Hi-Res Input",

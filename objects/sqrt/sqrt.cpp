@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "clones.h"
 #include "hires.h"
 #include "skeleton.h"
 
 namespace dp::sqrt {
+namespace {
 
 // No flush follows the root: a negative input gives NaN on both outlets, an infinite one an
 // infinite plain half and a NaN hi-res half, as the pair carries them.
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const float* in = perform_vector(w, 2);
   const float* in_hires = perform_vector(w, 3);
@@ -23,5 +25,9 @@ DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
   }
   return w + 7;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES(perform_signal, signal_body)
 
 }  // namespace dp::sqrt

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::sqrt {
@@ -14,6 +15,6 @@ struct Record {
 
 // Arguments: record, input plain vector, input hi-res vector, output plain vector, output hi-res
 // vector, vector size.
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 
 }  // namespace dp::sqrt

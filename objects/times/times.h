@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binary_operators.h"
+#include "clones.h"
 
 namespace dp::times {
 
@@ -12,12 +13,17 @@ struct Operation {
   // Infinities, NaNs, magnitudes of 2^1023 or more and nonzero ones below 2^-1021 become 0
   // before the split.
   static double apply(double a, double b) { return flush_denormal(a * b); }
+#if DP_HAVE_LANES
+  DP_LANES static __m512d apply(__m512d a, __m512d b) {
+    return lanes::flush_denormal(_mm512_mul_pd(a, b));
+  }
+#endif
 };
 
 // A and B both from signals (inlets 0 and 2 connected).
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 // X * scalar. Fed with the A pair, or with the B pair when inlet 0 has no connection:
 // the product is the same either way round.
-t_int* perform_scalar(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
 }  // namespace dp::times

@@ -1,6 +1,8 @@
 #include "wrap.h"
 
+#include "clones.h"
 #include "hires.h"
+#include "shared_field.h"
 #include "skeleton.h"
 
 namespace dp::wrap {
@@ -8,16 +10,16 @@ namespace {
 
 // One sample: r is the quotient input / modulo, m the modulo; the result before the split. The
 // whole part is exact beyond the 32-bit range too, so such quotients still wrap into range.
-template <bool Fold>
-inline double wrap_value(double r, double m) {
-  const double k = whole_part(r);
+template <int Level, bool Fold>
+DP_PERFORM_BODY double wrap_value(double r, double m) {
+  const double k = whole_part_at<Level>(r);
   double f = r - k;
   if constexpr (Fold) {
     // An odd k reflects the remainder, so the output falls back from the modulo to 0. Every
     // whole double from 2^53 up is even.
     const double half = 0.5 * k;
     const double reflected = f < 0.0 ? -1.0 - f : 1.0 - f;
-    f = whole_part(half) != half ? reflected : f;
+    f = whole_part_at<Level>(half) != half ? reflected : f;
   }
   const double v = f * m;
   // A strict test: a negative zero stays. Adding -0.0 leaves every v as it is.
@@ -39,59 +41,66 @@ struct Vectors {
 // the reciprocal, so 49 wrapped by 49 gives 48.99999999999999 there but 0 with a signal.
 // While inlet 0 has no signal every sample wraps input_value itself, so a number gives what a
 // constant signal of that value gives, sample by sample, whatever the modulo signal does.
-template <bool InputSignal, bool ModuloSignal, bool Fold>
-inline void wrap_vector(const Vectors& v, double input_value, double modulo, double reciprocal) {
+template <int Level, bool InputSignal, bool ModuloSignal, bool Fold>
+DP_PERFORM_BODY void wrap_vector(const Vectors& v, double input_value, double modulo,
+                                 double reciprocal) {
   for (int32_t i = 0; i < v.n; ++i) {
     const double x = InputSignal ? join(v.in[i], v.in_hires[i]) : input_value;
     if constexpr (ModuloSignal) {
       const double m = join(v.modulo[i], v.modulo_hires[i]);
       const bool zero = m == 0.0;
       const double r = x / (zero ? 1.0 : m);
-      split(zero ? 0.0 : wrap_value<Fold>(r, m), v.out, v.out_hires, i);
+      split(zero ? 0.0 : wrap_value<Level, Fold>(r, m), v.out, v.out_hires, i);
     } else {
-      split(wrap_value<Fold>(x * reciprocal, modulo), v.out, v.out_hires, i);
+      split(wrap_value<Level, Fold>(x * reciprocal, modulo), v.out, v.out_hires, i);
     }
   }
 }
 
-template <bool Fold>
-inline void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo_signal,
-                                double input_value, double modulo, double reciprocal) {
+template <int Level, bool Fold>
+DP_PERFORM_BODY void wrap_by_connections(const Vectors& v, bool input_signal, bool modulo_signal,
+                                         double input_value, double modulo, double reciprocal) {
   if (input_signal) {
     if (modulo_signal) {
-      wrap_vector<true, true, Fold>(v, input_value, modulo, reciprocal);
+      wrap_vector<Level, true, true, Fold>(v, input_value, modulo, reciprocal);
     } else {
-      wrap_vector<true, false, Fold>(v, input_value, modulo, reciprocal);
+      wrap_vector<Level, true, false, Fold>(v, input_value, modulo, reciprocal);
     }
   } else if (modulo_signal) {
-    wrap_vector<false, true, Fold>(v, input_value, modulo, reciprocal);
+    wrap_vector<Level, false, true, Fold>(v, input_value, modulo, reciprocal);
   } else {
-    wrap_vector<false, false, Fold>(v, input_value, modulo, reciprocal);
+    wrap_vector<Level, false, false, Fold>(v, input_value, modulo, reciprocal);
   }
 }
 
-}  // namespace
-
-DP_VECTOR_CLONES t_int* perform_signal(t_int* w) {
+template <int Level>
+DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   const Vectors v{perform_vector(w, 2), perform_vector(w, 3), perform_vector(w, 4),
                   perform_vector(w, 5), perform_vector(w, 6), perform_vector(w, 7),
                   perform_count(w, 8)};
   if (x->header.z_disabled) return w + 9;
 
-  const bool fold = x->mode == kFoldMode;
-  const double input_value = x->input_value;
-  const double modulo = x->modulo;
-  const bool input_signal = x->input_connected != 0;
-  const bool modulo_signal = x->modulo_connected != 0;
+  // Each field read once: a message that arrives during this vector counts from the next one.
+  const bool fold = load_shared(x->mode) == kFoldMode;
+  const double input_value = load_shared(x->input_value);
+  const double modulo = load_shared(x->modulo);
+  const bool input_signal = load_shared(x->input_connected) != 0;
+  const bool modulo_signal = load_shared(x->modulo_connected) != 0;
   // Used only without a modulo signal; a modulo of 0 gives r = 0 and so the output 0.
   const double reciprocal = modulo_signal || modulo == 0.0 ? 0.0 : 1.0 / modulo;
   if (fold) {
-    wrap_by_connections<true>(v, input_signal, modulo_signal, input_value, modulo, reciprocal);
+    wrap_by_connections<Level, true>(v, input_signal, modulo_signal, input_value, modulo,
+                                     reciprocal);
   } else {
-    wrap_by_connections<false>(v, input_signal, modulo_signal, input_value, modulo, reciprocal);
+    wrap_by_connections<Level, false>(v, input_signal, modulo_signal, input_value, modulo,
+                                      reciprocal);
   }
   return w + 9;
 }
+
+}  // namespace
+
+DP_PERFORM_CLONES_BY_LEVEL(perform_signal, signal_body)
 
 }  // namespace dp::wrap

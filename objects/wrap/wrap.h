@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "clones.h"
 #include "host.h"
 
 namespace dp::wrap {
@@ -11,6 +12,8 @@ namespace dp::wrap {
 // The one mode that folds; every other value wraps.
 inline constexpr int32_t kFoldMode = 1;
 
+// Every field after the header is written by a handler (a number, "mode", the dsp method) and
+// read by the perform routine, both through load_shared and store_shared.
 struct Record {
   t_pxobject header;
   double input_value;        // wrapped at every sample while inlet 0 has no signal connection
@@ -23,6 +26,6 @@ struct Record {
 // Arguments: record, input plain vector, input hi-res vector, modulo plain vector, modulo hi-res
 // vector, output plain vector, output hi-res vector, vector size. The one routine of the object:
 // it reads the stored flags and the mode once per vector and runs the loop made for them.
-t_int* perform_signal(t_int* w);
+DP_DECLARE_PERFORM_CLONES(perform_signal);
 
 }  // namespace dp::wrap

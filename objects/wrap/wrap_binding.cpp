@@ -1,4 +1,5 @@
 #include "host.h"
+#include "shared_field.h"
 #include "skeleton.h"
 #include "wrap.h"
 
@@ -19,8 +20,8 @@ static void* wrap_new(double modulo, int32_t mode) {
 }
 
 static void wrap_dsp(Record* x, t_signal** sp, int16_t* count) {
-  x->input_connected = count[0];
-  x->modulo_connected = count[2];
+  dp::store_shared(x->input_connected, static_cast<int32_t>(count[0]));
+  dp::store_shared(x->modulo_connected, static_cast<int32_t>(count[2]));
   dsp_add(dp::wrap::perform_signal, 8, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
           dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4), dp::vector_of(sp, 5),
           static_cast<t_int>(sp[0]->s_n));
@@ -31,17 +32,17 @@ static void wrap_dsp(Record* x, t_signal** sp, int16_t* count) {
 static void wrap_float(Record* x, double value) {
   switch (proxy_getinlet(&x->header.z_ob)) {
     case 0:
-      x->input_value = value;
+      dp::store_shared(x->input_value, value);
       break;
     case 2:
-      x->modulo = value;
+      dp::store_shared(x->modulo, value);
       break;
     default:
       break;
   }
 }
 
-static void wrap_mode(Record* x, int32_t mode) { x->mode = mode; }
+static void wrap_mode(Record* x, int32_t mode) { dp::store_shared(x->mode, mode); }
 
 static void wrap_assist(Record*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"(signal) Input", "(signal) Hi-Res Input",

@@ -1,0 +1,47 @@
+// The ideal loop of each kind of work the objects do, as plain as it can be written and compiled
+// as the objects are (same flags, same per-level clones), so that each benchmark can print how
+// far a perform routine is from what its kind of work costs on this processor. None of them
+// checks a disabled flag or any special case; each is what an object's loop would be with
+// nothing but the arithmetic.
+//
+// Argument lists match the objects' perform routines (w[0] unused), so one benchmark can fill
+// them the same way:
+//   pair_add, pair_multiply: record (unused), A plain, A hi-res, B plain, B hi-res,
+//     out plain, out hi-res, n
+//   pair_add_scalar, pair_multiply_scalar: const double* operand, X plain, X hi-res,
+//     out plain, out hi-res, n
+//   serial_sum: SerialSum*, out plain, out hi-res, n
+//   table_read: const Table*, index plain, index hi-res, out plain, out hi-res, n
+#pragma once
+
+#include <cstdint>
+
+#include "clones.h"
+#include "host.h"
+
+namespace dp::reference {
+
+// A running sum, value += increment at every sample, sent as a pair after each step: the work of
+// a ramp or phase accumulator (the sum is serial; its split is not).
+struct SerialSum {
+  double value;
+  double increment;
+};
+
+// Frames of doubles read at the whole part of an index pair, clamped into [0, frames - 1].
+struct Table {
+  const double* samples;
+  int64_t frames;
+};
+
+// A pair plus a pair: four conversions in, two joins, the add, three conversions and a
+// subtraction out.
+DP_DECLARE_PERFORM_CLONES(pair_add);
+DP_DECLARE_PERFORM_CLONES(pair_add_scalar);
+// The same with a product in place of the sum.
+DP_DECLARE_PERFORM_CLONES(pair_multiply);
+DP_DECLARE_PERFORM_CLONES(pair_multiply_scalar);
+DP_DECLARE_PERFORM_CLONES(serial_sum);
+DP_DECLARE_PERFORM_CLONES(table_read);
+
+}  // namespace dp::reference
