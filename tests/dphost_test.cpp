@@ -1,8 +1,5 @@
 // dphost run as a user runs it: the built program on patch files, checked by its exit status,
 // what it writes to standard output and standard error, and the CSV and sound files it writes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,8 +13,7 @@
 #include <vector>
 
 #include "harness.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace {
 
@@ -29,19 +25,8 @@ const std::string program = DP_BIN_DIR "/dphost";
 const std::string patches = DP_SOURCE_DIR "/tests/patches/";
 const std::string fixtures = DP_FIXTURE_DIR;
 
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+const auto read_file = dp::test::read_whole_file;
+const auto lines_of = dp::test::lines_in;
 
 struct Outcome {
   int status = -1;
@@ -71,25 +56,8 @@ class Dphost : public ::testing::Test {
 
   // Runs dphost with the arguments (no shell); standard output and error go to files.
   Outcome run(const std::vector<std::string>& arguments) const {
-    const std::string out = file("stdout").string(), err = file("stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Outcome result;
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = read_file(out);
-    result.err = read_file(err);
-    return result;
+    const dp::test::ProgramOutcome ran = dp::test::run_program(program, arguments, folder_);
+    return {ran.status, ran.out, ran.err};
   }
 
   fs::path folder_;
