@@ -2,19 +2,20 @@
 # in externals/, a help patch per object in help/, the reference pages under docs/refpages/ and
 # the example patches in examples/.
 #
-#   cmake --install build --prefix PACKAGES_FOLDER/dp     a package folder of its own
+#   cmake --install build --component package --prefix PACKAGES_FOLDER/dp
+#                                                        a package folder of its own
 #   ninja -C build externals                             the plug-ins into this checkout's
 #                                                        externals/, so the checkout is one
 get_property(dp_package_plugins GLOBAL PROPERTY DP_PLUGINS)
 install(FILES ${PROJECT_SOURCE_DIR}/package-info.json ${PROJECT_SOURCE_DIR}/README.md
-        DESTINATION .)
+        DESTINATION . COMPONENT package)
 # Copied as built: a plug-in needs nothing but the host that loads it.
 foreach(plugin ${dp_package_plugins})
-  install(PROGRAMS $<TARGET_FILE:${plugin}> DESTINATION externals)
+  install(PROGRAMS $<TARGET_FILE:${plugin}> DESTINATION externals COMPONENT package)
 endforeach()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help COMPONENT package)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs COMPONENT package)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples COMPONENT package)
 
 set(dp_package_copies)
 foreach(plugin ${dp_package_plugins})

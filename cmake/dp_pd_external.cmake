@@ -50,7 +50,7 @@ function(dp_add_pd_external)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".pd_linux"
                         LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
   if(NOT ARG_NO_INSTALL)
-    install(TARGETS ${target} LIBRARY DESTINATION ${DP_PD_INSTALL_DIR})
+    install(TARGETS ${target} LIBRARY DESTINATION ${DP_PD_INSTALL_DIR} COMPONENT pd)
   endif()
   set_property(GLOBAL APPEND PROPERTY DP_PD_EXTERNALS ${target})
 endfunction()

@@ -43,7 +43,9 @@ TEST(Package, InstallLaysOutAFolderWhosePlugInsAndHelpPatchesWork) {
   ScratchFolder scratch;
   const fs::path package = scratch.path() / "dp";
   const auto install = run_program(
-      DP_CMAKE_COMMAND, {"--install", DP_BUILD_DIR, "--prefix", package.string()}, scratch.path());
+      DP_CMAKE_COMMAND,
+      {"--install", DP_BUILD_DIR, "--component", "package", "--prefix", package.string()},
+      scratch.path());
   ASSERT_EQ(install.status, 0) << install.err;
   EXPECT_TRUE(fs::exists(package / "package-info.json"));
 

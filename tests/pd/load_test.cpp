@@ -69,7 +69,7 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
   namespace fs = std::filesystem;
   const std::string prefix = scratch_folder() + "/prefix";
   const std::string command = std::string("'") + DP_CMAKE_COMMAND + "' --install '" + DP_BUILD_DIR +
-                              "' --prefix '" + prefix + "' >/dev/null";
+                              "' --component pd --prefix '" + prefix + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const fs::path package = fs::path(prefix) / DP_PD_INSTALL_DIR;
   ASSERT_EQ(package.filename(), "dp");
