@@ -3,6 +3,8 @@
 
 #include <m_pd.h>
 
+#include <vector>
+
 #include "../bridge.h"
 
 namespace dppd::pd {
@@ -28,6 +30,14 @@ void to_bridge(int argc, const t_atom* argv, Atom* out);
 // Whether numbers on secondary signal inlets reach the object at once (inlets.cpp); when
 // not, the dsp call adds a routine that polls them once per vector.
 bool numbers_delivered_at_once();
+
+// Takes Pd's fills of the box's unconnected signal inlets (counts[k] 0) back out of the chain
+// being built, where they are its last routines as expected; removed[k] says which went. The
+// object reads zero_vector for those inlets. (chain.cpp)
+void remove_inlet_fills(Box* box, t_signal** sp, const int16_t* counts, int inlets,
+                        std::vector<bool>& removed);
+// n zeros that nothing writes, shared by every box of the external.
+float* zero_vector(int n);
 
 // The box's "dsp" method (graph.cpp).
 void dsp_call(Box* box, t_signal** sp);

@@ -15,28 +15,38 @@ namespace dppd::pd {
 namespace {
 
 // Before the object's routines: a number Pd stored as the inlet's scalar (it was NaN, the
-// "nothing arrived" mark) goes to the object as a message, and the inlet's vector, which Pd
-// filled with the scalar, reads zeros as an unconnected inlet should.
+// "nothing arrived" mark) goes to the object as a message. Where Pd still fills the inlet's
+// vector (with the scalar), the vector is cleared, to read zeros as an unconnected inlet
+// should; where the fill was removed, the object reads the shared zeros instead.
 t_int* poll_inlet(t_int* w) {
   auto* box = reinterpret_cast<Box*>(w[1]);
   const int index = static_cast<int>(w[2]);
-  auto* vector = reinterpret_cast<t_sample*>(w[3]);
-  const int n = static_cast<int>(w[4]);
   t_float* scalar = obj_findsignalscalar(&box->ob, index);
   if (scalar && !std::isnan(*scalar)) {
     const Atom a{false, *scalar, nullptr};
     *scalar = NAN;
     host::message(box->instance, index, &s_float, 1, &a);
   }
+  return w + 3;
+}
+
+t_int* poll_inlet_and_clear(t_int* w) {
+  poll_inlet(w);
+  auto* vector = reinterpret_cast<t_sample*>(w[3]);
+  const int n = static_cast<int>(w[4]);
   std::memset(vector, 0, sizeof(t_sample) * static_cast<size_t>(n));
   return w + 5;
 }
 
-void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets) {
+void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
+                 const std::vector<bool>& fill_removed) {
   for (int k = 1; k < inlets; ++k) {
     if (counts[k]) continue;
-    dsp_add(poll_inlet, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
-            static_cast<t_int>(sp[k]->s_n));
+    if (fill_removed[static_cast<size_t>(k)])
+      dsp_add(poll_inlet, 2, box, static_cast<t_int>(k));
+    else
+      dsp_add(poll_inlet_and_clear, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
+              static_cast<t_int>(sp[k]->s_n));
   }
 }
 
@@ -88,7 +98,13 @@ void dsp_call(Box* box, t_signal** sp) {
     counts.push_back(connections_from(&box->ob, m));
     ++j;
   }
-  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets);
+  // Nothing may be added to the chain before this: Pd's fills have to be its last routines.
+  std::vector<bool> fill_removed;
+  remove_inlet_fills(box, sp, counts.data(), inlets, fill_removed);
+  for (int k = 0; k < inlets; ++k)
+    if (fill_removed[static_cast<size_t>(k)])
+      vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
+  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, fill_removed);
   host::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
 }
 
