@@ -69,26 +69,45 @@ bool removal_refused() {
 
 }  // namespace
 
-void remove_inlet_fills(Box* box, t_signal** sp, const int16_t* counts, int inlets,
-                        std::vector<bool>& removed) {
-  removed.assign(static_cast<size_t>(inlets), false);
-  if (removal_refused() || !mirror_holds()) return;
-  MirrorChain* c = chain();
-  // The fills are the last routines, in inlet order: taken from the end while they match.
+InletFills find_inlet_fills(Box* box, t_signal** sp, int inlets) {
+  InletFills found;
+  found.filled.assign(static_cast<size_t>(inlets), false);
+  if (!mirror_holds()) return found;
+  found.readable = true;
+  const MirrorChain* c = chain();
+  // The fills are the last routines, in inlet order, one for each inlet without a connection.
   constexpr int fill_words = 4;  // routine, scalar, vector, n
-  for (int k = inlets - 1; k >= 0; --k) {
-    if (counts[k]) continue;
-    const int end = c->size - 1;
-    if (end < fill_words) return;
+  int end = c->size - 1;         // where the end routine is
+  for (int k = inlets - 1; k >= 0 && end >= fill_words; --k) {
     const t_int* fill = c->words + end - fill_words;
     const t_float* scalar = obj_findsignalscalar(&box->ob, k);
     if (!scalar || fill[1] != reinterpret_cast<t_int>(scalar) ||
         fill[2] != reinterpret_cast<t_int>(sp[k]->s_vec) || fill[3] != sp[k]->s_n)
-      return;
-    c->words[end - fill_words] = c->words[end];
-    c->size -= fill_words;
-    removed[static_cast<size_t>(k)] = true;
+      continue;
+    found.filled[static_cast<size_t>(k)] = true;
+    end -= fill_words;
   }
+  found.words = c->size - 1 - end;
+  return found;
+}
+
+bool remove_inlet_fills(const InletFills& fills) {
+  if (!fills.readable || fills.words == 0 || removal_refused()) return false;
+  MirrorChain* c = chain();
+  c->words[c->size - 1 - fills.words] = c->words[c->size - 1];
+  c->size -= fills.words;
+  return true;
+}
+
+bool fills_tell_connections() {
+  // Pd 0.53 adds a fill for exactly the signal inlets its graph has no connection for, just
+  // before the box's dsp method; other versions may build the chain otherwise.
+  static const bool studied = [] {
+    int major = 0, minor = 0, bugfix = 0;
+    sys_getversion(&major, &minor, &bugfix);
+    return major == 0 && minor == 53;
+  }();
+  return studied;
 }
 
 float* zero_vector(int n) {

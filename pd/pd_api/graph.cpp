@@ -84,12 +84,18 @@ int16_t connections_from(const t_object* ob, int outlet) {
 void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
+  // Nothing may be added to the chain before this: Pd's fills have to be its last routines.
+  const InletFills fills = find_inlet_fills(box, sp, inlets);
+  // An inlet has a connection where Pd did not fill it. Where the fills cannot tell, the
+  // patch's lines are walked instead (for every inlet of every box: slow in a large patch).
+  const bool from_fills = fills.readable && fills_tell_connections();
   std::vector<float*> vectors;
   std::vector<int16_t> counts;
   for (int k = 0; k < inlets; ++k) {
     vectors.push_back(sp[k]->s_vec);
     // The signal inlets are the box's first inlets, so signal inlet k is inlet k.
-    counts.push_back(signal_connections_into(box->canvas, &box->ob, k));
+    counts.push_back(from_fills ? !fills.filled[static_cast<size_t>(k)]
+                                : signal_connections_into(box->canvas, &box->ob, k));
   }
   const int all_outlets = obj_noutlets(&box->ob);
   for (int m = 0, j = 0; m < all_outlets && j < outlets; ++m) {
@@ -98,13 +104,15 @@ void dsp_call(Box* box, t_signal** sp) {
     counts.push_back(connections_from(&box->ob, m));
     ++j;
   }
-  // Nothing may be added to the chain before this: Pd's fills have to be its last routines.
-  std::vector<bool> fill_removed;
-  remove_inlet_fills(box, sp, counts.data(), inlets, fill_removed);
-  for (int k = 0; k < inlets; ++k)
-    if (fill_removed[static_cast<size_t>(k)])
-      vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
-  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, fill_removed);
+  // Without its fill, an inlet reads the shared zeros.
+  const bool removed = remove_inlet_fills(fills);
+  std::vector<bool> cleared(static_cast<size_t>(inlets), false);
+  for (int k = 0; k < inlets; ++k) {
+    if (!removed || !fills.filled[static_cast<size_t>(k)]) continue;
+    vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
+    cleared[static_cast<size_t>(k)] = true;
+  }
+  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, cleared);
   host::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
 }
 
