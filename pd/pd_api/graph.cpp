@@ -2,6 +2,7 @@
 // to the chain, and the polling fallback for numbers on secondary signal inlets.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "box.h"
@@ -79,6 +80,33 @@ int16_t connections_from(const t_object* ob, int outlet) {
   return n;
 }
 
+// Pd hands an outlet the memory of an inlet whose signal it has just freed, and frees inlets
+// in order, so an outlet often gets the memory of an inlet at another position (the objects
+// allow only the same position; the binding would copy that inlet every vector). The box's
+// outlet signals are all new, unused yet and of one size, so their vectors can be exchanged
+// among them before anyone reads them: wherever outlet j has inlet k's memory and the box has
+// an outlet k, the two outlets exchange vectors.
+bool exchangeable(const t_signal* a, const t_signal* b) {
+  return !a->s_isborrowed && !b->s_isborrowed && !a->s_borrowedfrom && !b->s_borrowedfrom &&
+         a->s_n == b->s_n && a->s_vecsize == b->s_vecsize;
+}
+
+void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
+                             const std::vector<float*>& inlet_vectors) {
+  const int inlets = static_cast<int>(inlet_vectors.size());
+  for (int j = 0; j < outlets; ++j) {
+    // Each exchange puts one outlet at its own inlet's memory for good, so this ends.
+    for (int tries = 0; tries < outlets; ++tries) {
+      int k = 0;
+      while (k < inlets &&
+             (k == j || inlet_vectors[static_cast<size_t>(k)] != outlet_signals[j]->s_vec))
+        ++k;
+      if (k >= inlets || k >= outlets || !exchangeable(outlet_signals[j], outlet_signals[k])) break;
+      std::swap(outlet_signals[j]->s_vec, outlet_signals[k]->s_vec);
+    }
+  }
+}
+
 }  // namespace
 
 void dsp_call(Box* box, t_signal** sp) {
@@ -112,6 +140,10 @@ void dsp_call(Box* box, t_signal** sp) {
     vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
     cleared[static_cast<size_t>(k)] = true;
   }
+  match_outlets_to_inlets(sp + inlets, outlets,
+                          std::vector<float*>(vectors.begin(), vectors.begin() + inlets));
+  for (int j = 0; j < outlets; ++j)
+    vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, cleared);
   host::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
 }
