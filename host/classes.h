@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../framework/host.h"
-#include "../handlers/calls.h"
+#include "../host_common/calls.h"
 
 struct t_class {
   struct Handler {
@@ -45,7 +45,7 @@ void begin_registration(const std::string& name);
 t_class* end_registration();
 
 // Calls a handler with atoms converted to its registered kinds, as the host does for messages
-// and creation (handlers/, shared with the Pd binding).
+// and creation (host_common/, shared with the Pd binding).
 using dp::handlers::call_with_kinds;
 
 }  // namespace dphost

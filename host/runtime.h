@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../framework/host.h"
-#include "../handlers/calls.h"
+#include "../host_common/calls.h"
 
 // An outlet of an instance: its kind and its message connections.
 namespace dphost {
@@ -84,7 +84,7 @@ MemoryBalance memory_balance();
 // exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
 // attached or not, is a word of its own.
 std::vector<t_atom> parse_atoms(std::string_view text);
-using dp::handlers::atom_text;  // handlers/: shared with the Pd binding
+using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;
 t_atom make_int(int32_t v);
 t_atom make_float(float v);

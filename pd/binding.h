@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../framework/host.h"
-#include "../handlers/calls.h"
+#include "../host_common/calls.h"
 #include "bridge.h"
 
 struct t_class {
@@ -84,7 +84,7 @@ Instance* instance_of(const void* record);
 void release_record(Instance* instance);
 
 // Handlers called with atoms converted to their registered kinds, and atoms as text: the same
-// code as the other host's (handlers/), so a box or message refused there is refused here with
+// code as the other host's (host_common/), so a box or message refused there is refused here with
 // the same console line.
 using dp::handlers::atom_text;
 using dp::handlers::atoms_text;

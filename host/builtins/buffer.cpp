@@ -7,8 +7,6 @@
 // (read, size, sizeinsamps) only while no perform routine holds the in-use count; otherwise the
 // message is refused with a console line, so that memory a reader may hold is never freed.
 // Everything here runs on the host's one message thread, between vectors.
-#include <sndfile.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -20,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "../../host_common/buffer_contents.h"
 #include "../buffers.h"
 #include "../runtime.h"
 
@@ -27,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The objects index elements with 32-bit frame numbers and element offsets; keeping every
-// buffer below 2^31 samples in all keeps any frame × channel count + channel inside int32.
-constexpr int64_t kMaxSamples = INT32_MAX;
+using dp::buffers::allocate_samples;
+using dp::buffers::frames_for_ms;
+using dp::buffers::kMaxSamples;
 
 struct BufferRecord {
   t_buffer view;  // first: the objects cast the bound object to t_buffer
@@ -43,46 +42,11 @@ struct BufferRecord {
 
 t_class* the_class;
 
-// One counter for every buffer of the process, so that a buffer created where a freed one lay
-// never repeats the stamp an object kept of the old one.
-uint32_t next_stamp = 1;
-
 std::string name_of(const BufferRecord* x) { return x->name->s_name; }
 
 void set_rate(BufferRecord* x, double rate) {
   x->sample_rate = rate;
   x->view.b_msr = static_cast<float>(rate / 1000.0);
-}
-
-// New sample memory of exactly frames × channels floats, zeroed; null (and a reason) when the
-// size is out of range or the memory cannot be had.
-float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
-  if (frames < 0 || channels < 1 || frames > kMaxSamples || channels > kMaxSamples ||
-      frames * channels > kMaxSamples) {
-    *why = std::to_string(frames) + " frames of " + std::to_string(channels) +
-           " channels is more than 2147483647 samples";
-    return nullptr;
-  }
-  const size_t count = static_cast<size_t>(frames * channels);
-  // An empty buffer still gets a unique pointer of no usable bytes, so that even a read of it
-  // is caught by the address sanitizer.
-  auto* samples =
-      static_cast<float*>(count == 0 ? std::malloc(0) : std::calloc(count, sizeof(float)));
-  if (!samples) *why = "out of memory for " + std::to_string(count) + " samples";
-  return samples;
-}
-
-// Swaps in new contents; the old memory is freed. The caller has checked the in-use count.
-void replace_contents(BufferRecord* x, float* samples, int32_t frames, int32_t channels) {
-  t_buffer& b = x->view;
-  b.b_valid = 0;
-  float* old = b.b_samples;
-  b.b_samples = samples;
-  b.b_frames = frames;
-  b.b_nchans = channels;
-  b.b_modtime = next_stamp++;
-  b.b_valid = 1;
-  std::free(old);
 }
 
 bool in_use(const BufferRecord* x) { return x->view.b_inuse.load() != 0; }
@@ -93,30 +57,13 @@ bool refuse_while_in_use(const BufferRecord* x, const char* what) {
   return true;
 }
 
-// Frames for a duration at the buffer's own rate, rounded to the nearest frame; negative or NaN
-// durations give 0. Returns -1 beyond the largest buffer.
-int64_t frames_for_ms(double ms, double rate) {
-  const double frames = ms * rate / 1000.0;
-  if (!(frames > 0)) return 0;
-  if (frames >= static_cast<double>(kMaxSamples)) return -1;
-  return static_cast<int64_t>(std::floor(frames + 0.5));
-}
-
-// Resizes to `frames`, keeping the frames that both sizes have and zeroing the rest.
 bool resize(BufferRecord* x, int64_t frames, const char* what) {
   if (refuse_while_in_use(x, what)) return false;
   std::string why;
-  const int32_t channels = x->view.b_nchans;
-  float* samples = frames < 0 ? nullptr : allocate_samples(frames, channels, &why);
-  if (!samples) {
-    if (frames < 0) why = "more than 2147483647 samples";
+  if (!dp::buffers::resize_contents(x->view, frames, &why)) {
     error("buffer~ %s: \"%s\" refused: %s", x->name->s_name, what, why.c_str());
     return false;
   }
-  const int64_t kept = std::min<int64_t>(frames, x->view.b_frames);
-  if (kept > 0)
-    std::memcpy(samples, x->view.b_samples, static_cast<size_t>(kept * channels) * sizeof(float));
-  replace_contents(x, samples, static_cast<int32_t>(frames), channels);
   return true;
 }
 
@@ -138,77 +85,16 @@ bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
     *why = "buffer~ " + name_of(x) + " is in use by a signal object; " + file + " not read";
     return false;
   }
-  const fs::path path = resolve(file);
-  SF_INFO info{};
-  SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
-  if (!sound) {
-    *why = file + ": cannot be read: " + sf_strerror(nullptr);
-    return false;
-  }
-  std::string reason;
-  float* samples = allocate_samples(info.frames, info.channels, &reason);
-  if (!samples || info.samplerate <= 0) {
-    sf_close(sound);
-    std::free(samples);
-    *why = file + ": cannot be read: " + (samples ? "no sample rate" : reason);
-    return false;
-  }
-  const sf_count_t read = sf_readf_float(sound, samples, info.frames);
-  sf_close(sound);
-  int64_t frames = info.frames;
-  if (read < info.frames) {
-    // A file shorter than its header says: keep what was there, at its exact size.
-    frames = std::max<sf_count_t>(read, 0);
-    float* shorter = allocate_samples(frames, info.channels, &reason);
-    if (!shorter) {
-      std::free(samples);
-      *why = file + ": cannot be read: " + reason;
-      return false;
-    }
-    std::memcpy(shorter, samples, static_cast<size_t>(frames * info.channels) * sizeof(float));
-    std::free(samples);
-    samples = shorter;
-  }
-  replace_contents(x, samples, static_cast<int32_t>(frames), info.channels);
-  set_rate(x, info.samplerate);
+  const int rate = dp::buffers::read_sound_file(x->view, resolve(file).c_str(), file, why);
+  if (!rate) return false;
+  set_rate(x, rate);
   x->dirty = false;
   return true;
 }
 
-// The file format for a file name's extension; float32 WAV for anything not listed.
-int format_for(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext == ".aif" || ext == ".aiff" || ext == ".aifc") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
-  if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;  // FLAC holds integers only
-  if (ext == ".caf") return SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-  if (ext == ".w64") return SF_FORMAT_W64 | SF_FORMAT_FLOAT;
-  if (ext == ".au" || ext == ".snd") return SF_FORMAT_AU | SF_FORMAT_FLOAT;
-  return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-}
-
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
-  const fs::path path(file);
-  SF_INFO info{};
-  info.samplerate = static_cast<int>(std::lround(x->sample_rate));
-  info.channels = x->view.b_nchans;
-  info.format = format_for(path);
-  if (info.samplerate < 1) info.samplerate = 1;
-  SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!sound) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
+  if (!dp::buffers::write_sound_file(x->view, x->sample_rate, file.c_str(), file, why))
     return false;
-  }
-  // Integer formats clip values beyond -1 to 1 instead of wrapping them round.
-  sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const sf_count_t frames = x->view.b_frames;
-  const sf_count_t written = frames > 0 ? sf_writef_float(sound, x->view.b_samples, frames) : 0;
-  const int closed = sf_close(sound);
-  if (written != frames || closed != 0) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
-    return false;
-  }
   x->dirty = false;
   return true;
 }
@@ -249,7 +135,8 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
     channels = 1;
     samples = allocate_samples(0, 1, &why);
   }
-  replace_contents(x, samples, static_cast<int32_t>(frames), static_cast<int32_t>(channels));
+  dp::buffers::replace_contents(x->view, samples, static_cast<int32_t>(frames),
+                                static_cast<int32_t>(channels));
 
   if (name->s_thing) {
     error("buffer~ %s: the name is taken; this buffer~ cannot be found by it", name->s_name);
@@ -301,7 +188,7 @@ void buffer_clear(BufferRecord* x) {
   const size_t count =
       static_cast<size_t>(x->view.b_frames) * static_cast<size_t>(x->view.b_nchans);
   if (count) std::memset(x->view.b_samples, 0, count * sizeof(float));
-  x->view.b_modtime = next_stamp++;
+  x->view.b_modtime = dp::buffers::new_stamp();
 }
 
 void buffer_sr(BufferRecord* x, double rate) {
@@ -310,7 +197,7 @@ void buffer_sr(BufferRecord* x, double rate) {
     return;
   }
   set_rate(x, rate);
-  x->view.b_modtime = next_stamp++;
+  x->view.b_modtime = dp::buffers::new_stamp();
 }
 
 void buffer_dblclick(BufferRecord* x) {
