@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../framework/host.h"
+#include "../host_common/calls.h"
 
 struct t_class {
   struct Handler {
@@ -44,10 +45,7 @@ void begin_registration(const std::string& name);
 t_class* end_registration();
 
 // Calls a handler with atoms converted to its registered kinds, as the host does for messages
-// and creation. On a missing or wrong argument prints a console line naming `who` and calls
-// nothing. For a new method (self null) returns its result.
-bool call_with_kinds(const char* who, const char* selector, method function,
-                     const std::vector<int16_t>& kinds, void* self, t_symbol* selector_symbol,
-                     long argc, const t_atom* argv, void** result);
+// and creation (host_common/, shared with the Pd binding).
+using dp::handlers::call_with_kinds;
 
 }  // namespace dphost

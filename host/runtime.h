@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../framework/host.h"
+#include "../host_common/calls.h"
 
 // An outlet of an instance: its kind and its message connections.
 namespace dphost {
@@ -86,13 +87,13 @@ MemoryBalance memory_balance();
 // exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
 // attached or not, is a word of its own.
 std::vector<t_atom> parse_atoms(std::string_view text);
-std::string atom_text(const t_atom& atom);
-std::string atoms_text(const std::vector<t_atom>& atoms);
+using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
+using dp::handlers::atoms_text;
 t_atom make_int(int32_t v);
 t_atom make_float(float v);
 t_atom make_symbol(const char* text);
 // An int or a float (its value as a double: atom_getfloatarg).
-inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+using dp::handlers::is_number;
 
 // ---- graphs -------------------------------------------------------------------------------------
 

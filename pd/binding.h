@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../framework/host.h"
+#include "../host_common/calls.h"
 #include "bridge.h"
 
 struct t_class {
@@ -82,16 +83,15 @@ struct CurrentScope {
 Instance* instance_of(const void* record);
 void release_record(Instance* instance);
 
-// Calls a handler with atoms converted to its registered kinds (calls.cpp). On a missing or
-// wrong argument prints a console line naming `who` and calls nothing.
-bool call_with_kinds(const char* who, const char* selector, method function,
-                     const std::vector<int16_t>& kinds, void* self, t_symbol* selector_symbol,
-                     long argc, const t_atom* argv, void** result);
+// Handlers called with atoms converted to their registered kinds, and atoms as text: the same
+// code as the other host's (host_common/), so a box or message refused there is refused here with
+// the same console line.
+using dp::handlers::atom_text;
+using dp::handlers::atoms_text;
+using dp::handlers::call_with_kinds;
+using dp::handlers::is_number;
 
 // atoms.cpp
-bool is_number(const t_atom& atom);
-std::string atom_text(const t_atom& atom);
-std::string atoms_text(const std::vector<t_atom>& atoms);
 // A Pd atom as the host's: a number that is whole and inside int32 is an int (as a box's
 // text "3" is on the other host), any other number a float, a symbol a symbol.
 t_atom from_pd(const Atom& atom);

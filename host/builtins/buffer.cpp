@@ -230,7 +230,7 @@ int format_for(const fs::path& path) {
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   const fs::path path(file);
   SF_INFO info{};
-  info.samplerate = static_cast<int>(std::lround(x->sample_rate));
+  info.samplerate = static_cast<int>(std::lround(std::min(x->sample_rate, 2147483647.0)));
   info.channels = x->view.b_nchans;
   info.format = format_for(path);
   if (info.samplerate < 1) info.samplerate = 1;

@@ -16,8 +16,6 @@
 // a message runs here; the checks stay, as they cost nothing.
 #include "../../framework/buffer.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -28,13 +26,14 @@
 #include <new>
 #include <string>
 
+#include "../../host_common/buffer_contents.h"
 #include "../binding.h"
 
 namespace {
 
-// The objects index elements with 32-bit frame numbers and element offsets; keeping every
-// buffer below 2^31 samples in all keeps any frame × channel count + channel inside int32.
-constexpr int64_t kMaxSamples = INT32_MAX;
+using dp::buffers::allocate_samples;
+using dp::buffers::frames_for_ms;
+using dp::buffers::kMaxSamples;
 
 struct BufferRecord;
 
@@ -56,41 +55,11 @@ struct BufferRecord {
 t_class* the_class;
 void* view_class;
 
-// One counter for every buffer of the process, so that a buffer created where a freed one lay
-// never repeats the stamp an object kept of the old one.
-uint32_t next_stamp = 1;
-
 t_buffer& view_of(BufferRecord* x) { return x->bound_view->view; }
 
 void set_rate(BufferRecord* x, double rate) {
   x->sample_rate = rate;
   view_of(x).b_msr = static_cast<float>(rate / 1000.0);
-}
-
-float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
-  if (frames < 0 || channels < 1 || frames > kMaxSamples || channels > kMaxSamples ||
-      frames * channels > kMaxSamples) {
-    *why = std::to_string(frames) + " frames of " + std::to_string(channels) +
-           " channels is more than 2147483647 samples";
-    return nullptr;
-  }
-  const size_t count = static_cast<size_t>(frames * channels);
-  auto* samples =
-      static_cast<float*>(count == 0 ? std::malloc(1) : std::calloc(count, sizeof(float)));
-  if (!samples) *why = "out of memory for " + std::to_string(count) + " samples";
-  return samples;
-}
-
-void replace_contents(BufferRecord* x, float* samples, int32_t frames, int32_t channels) {
-  t_buffer& b = view_of(x);
-  b.b_valid = 0;
-  float* old = b.b_samples;
-  b.b_samples = samples;
-  b.b_frames = frames;
-  b.b_nchans = channels;
-  b.b_modtime = next_stamp++;
-  b.b_valid = 1;
-  std::free(old);
 }
 
 bool in_use(BufferRecord* x) { return view_of(x).b_inuse.load() != 0; }
@@ -101,28 +70,13 @@ bool refuse_while_in_use(BufferRecord* x, const char* what) {
   return true;
 }
 
-int64_t frames_for_ms(double ms, double rate) {
-  const double frames = ms * rate / 1000.0;
-  if (!(frames > 0)) return 0;
-  if (frames >= static_cast<double>(kMaxSamples)) return -1;
-  return static_cast<int64_t>(std::floor(frames + 0.5));
-}
-
 bool resize(BufferRecord* x, int64_t frames, const char* what) {
   if (refuse_while_in_use(x, what)) return false;
   std::string why;
-  const int32_t channels = view_of(x).b_nchans;
-  float* samples = frames < 0 ? nullptr : allocate_samples(frames, channels, &why);
-  if (!samples) {
-    if (frames < 0) why = "more than 2147483647 samples";
+  if (!dp::buffers::resize_contents(view_of(x), frames, &why)) {
     error("dp.buffer~ %s: \"%s\" refused: %s", x->name->s_name, what, why.c_str());
     return false;
   }
-  const int64_t kept = std::min<int64_t>(frames, view_of(x).b_frames);
-  if (kept > 0)
-    std::memcpy(samples, view_of(x).b_samples,
-                static_cast<size_t>(kept * channels) * sizeof(float));
-  replace_contents(x, samples, static_cast<int32_t>(frames), channels);
   return true;
 }
 
@@ -141,76 +95,17 @@ bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
     *why = file + ": cannot be read: no such file beside the patch or on Pd's path";
     return false;
   }
-  SF_INFO info{};
-  SNDFILE* sound = sf_open(path, SFM_READ, &info);
-  if (!sound) {
-    *why = file + ": cannot be read: " + sf_strerror(nullptr);
-    return false;
-  }
-  std::string reason;
-  float* samples = allocate_samples(info.frames, info.channels, &reason);
-  if (!samples || info.samplerate <= 0) {
-    sf_close(sound);
-    std::free(samples);
-    *why = file + ": cannot be read: " + (samples ? "no sample rate" : reason);
-    return false;
-  }
-  const sf_count_t read = sf_readf_float(sound, samples, info.frames);
-  sf_close(sound);
-  int64_t frames = info.frames;
-  if (read < info.frames) {
-    // A file shorter than its header says: keep what was there, at its exact size.
-    frames = std::max<sf_count_t>(read, 0);
-    float* shorter = allocate_samples(frames, info.channels, &reason);
-    if (!shorter) {
-      std::free(samples);
-      *why = file + ": cannot be read: " + reason;
-      return false;
-    }
-    std::memcpy(shorter, samples, static_cast<size_t>(frames * info.channels) * sizeof(float));
-    std::free(samples);
-    samples = shorter;
-  }
-  replace_contents(x, samples, static_cast<int32_t>(frames), info.channels);
-  set_rate(x, info.samplerate);
+  const int rate = dp::buffers::read_sound_file(view_of(x), path, file, why);
+  if (!rate) return false;
+  set_rate(x, rate);
   x->dirty = false;
   return true;
-}
-
-int format_for(const std::string& file) {
-  const size_t dot = file.find_last_of("./");
-  std::string ext = dot == std::string::npos || file[dot] == '/' ? "" : file.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext == ".aif" || ext == ".aiff" || ext == ".aifc") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
-  if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;  // FLAC holds integers only
-  if (ext == ".caf") return SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-  if (ext == ".w64") return SF_FORMAT_W64 | SF_FORMAT_FLOAT;
-  if (ext == ".au" || ext == ".snd") return SF_FORMAT_AU | SF_FORMAT_FLOAT;
-  return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 }
 
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   char path[4096];
   dppd::pd::file_for_writing(canvas_of(x), file.c_str(), path, sizeof path);
-  SF_INFO info{};
-  info.samplerate = static_cast<int>(std::lround(std::min(x->sample_rate, 2147483647.0)));
-  info.channels = view_of(x).b_nchans;
-  info.format = format_for(file);
-  if (info.samplerate < 1) info.samplerate = 1;
-  SNDFILE* sound = sf_open(path, SFM_WRITE, &info);
-  if (!sound) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
-    return false;
-  }
-  sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const sf_count_t frames = view_of(x).b_frames;
-  const sf_count_t written = frames > 0 ? sf_writef_float(sound, view_of(x).b_samples, frames) : 0;
-  const int closed = sf_close(sound);
-  if (written != frames || closed != 0) {
-    *why = file + ": cannot be written: " + sf_strerror(nullptr);
-    return false;
-  }
+  if (!dp::buffers::write_sound_file(view_of(x), x->sample_rate, path, file, why)) return false;
   x->dirty = false;
   return true;
 }
@@ -266,7 +161,8 @@ void* buffer_new(t_symbol*, long argc, t_atom* argv) {
     channels = 1;
     samples = allocate_samples(0, 1, &why);
   }
-  replace_contents(x, samples, static_cast<int32_t>(frames), static_cast<int32_t>(channels));
+  dp::buffers::replace_contents(view_of(x), samples, static_cast<int32_t>(frames),
+                                static_cast<int32_t>(channels));
 
   if (name->s_thing) {
     error("dp.buffer~ %s: the name is taken; this buffer cannot be found by it", name->s_name);
@@ -314,7 +210,7 @@ void buffer_clear(BufferRecord* x) {
   const size_t count =
       static_cast<size_t>(view_of(x).b_frames) * static_cast<size_t>(view_of(x).b_nchans);
   if (count) std::memset(view_of(x).b_samples, 0, count * sizeof(float));
-  view_of(x).b_modtime = next_stamp++;
+  view_of(x).b_modtime = dp::buffers::new_stamp();
 }
 
 void buffer_sr(BufferRecord* x, double rate) {
@@ -323,7 +219,7 @@ void buffer_sr(BufferRecord* x, double rate) {
     return;
   }
   set_rate(x, rate);
-  view_of(x).b_modtime = next_stamp++;
+  view_of(x).b_modtime = dp::buffers::new_stamp();
 }
 
 // One channel into a Pd array, which takes the buffer's length.
@@ -348,7 +244,7 @@ void buffer_fromarray(BufferRecord* x, t_symbol* array, double channel) {
   if (points != view_of(x).b_frames && !resize(x, points, "fromarray")) return;
   const t_buffer& b = view_of(x);
   if (b.b_frames > 0) dppd::pd::array_read(array, b.b_samples + (c - 1), b.b_nchans, b.b_frames);
-  view_of(x).b_modtime = next_stamp++;
+  view_of(x).b_modtime = dp::buffers::new_stamp();
 }
 
 void print_summary(BufferRecord* x) {

@@ -11,8 +11,8 @@
 namespace dp::pdtest {
 namespace {
 
-void expect_same_in_both(const Patch& p, int frames) {
-  const Result pd = run_in_pd(p, frames);
+void expect_same_in_both(const Patch& p, int frames, const std::string& environment = "") {
+  const Result pd = run_in_pd(p, frames, 44100, 0, environment);
   const Result host = run_in_dphost(p, frames);
   ASSERT_EQ(host.status, 0) << host.console;
   ASSERT_EQ(pd.status, 0) << pd.console;
@@ -64,6 +64,36 @@ TEST(PdFamilies, Arithmetic) {
   p.send(left_scalar, 0, "7");
   for (int b : {sum, diff, prod, quot, pow, both, by_number, left_scalar}) record_pair(p, b);
   expect_same_in_both(p, 2048);
+}
+
+// Pairs passed from object to object with nothing else reading them: Pd hands each box's
+// outlets the memory its inlets had, in another order (its outlets exchange vectors, or it
+// copies). With Pd's fills of the unconnected inlets kept too.
+TEST(PdFamilies, ChainOfPairsInReusedVectors) {
+  Patch p;
+  const int osc = p.box("dp.phasor~ 1000");
+  const int last = p.box("dp.biquad~ 0.2 0.4 0.2 -0.5 0.3");
+  int from = osc;
+  for (const char* text : {"dp.times~ 2", "dp.plus~ 0.25", "dp.wrap~ 1", "dp.minus~ 0.5",
+                           "dp.div~ 3", "dp.quantize~ 0.001"}) {
+    const int to = p.box(text);
+    p.connect(from, 0, to, 0);
+    p.connect(from, 1, to, 1);
+    from = to;
+  }
+  // Both operands from the chain: the right one's pair into the left one's place.
+  const int both = p.box("dp.times~");
+  p.connect(from, 1, both, 0);
+  p.connect(from, 0, both, 1);
+  p.connect(osc, 0, both, 2);
+  p.connect(osc, 1, both, 3);
+  p.connect(both, 0, last, 0);
+  p.connect(both, 1, last, 1);
+  record_pair(p, last);
+  for (const char* environment : {"", "DP_PD_KEEP_FILLS=1 "}) {
+    SCOPED_TRACE(environment);
+    expect_same_in_both(p, 2048, environment);
+  }
 }
 
 TEST(PdFamilies, Shaping) {

@@ -2,6 +2,8 @@
 // rate and clocks: probe~ prints what the binding hands it.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "pd_render.h"
 
 namespace dp::pdtest {
@@ -101,10 +103,52 @@ TEST(PdInlets, UnconnectedSignalInletsReadZeros) {
   p.send(probe, 3, "8");
   p.send(probe, 0, "2.5");
   p.record(probe, 0);
-  for (const char* environment : {"", "DP_PD_POLL_INLETS=1 "}) {
+  for (const char* environment : {"", "DP_PD_POLL_INLETS=1 ", "DP_PD_KEEP_FILLS=1 "}) {
     const Result r = run_in_pd(p, 256, 44100, 0, environment);
     ASSERT_EQ(r.tracks.size(), 1u) << r.console;
     for (float v : r.tracks[0]) ASSERT_EQ(v, 1.0f) << environment << r.console;
+  }
+}
+
+// The same in a subpatch of larger, upsampled vectors (the zeros the binding hands out must
+// be as long), with inlet 1 fed by a Pd +~ whose own right inlet Pd fills with its number:
+// every sample the probe sums is 1 + 2.
+TEST(PdInlets, UnconnectedSignalInletsReadZerosInLargerVectors) {
+  const std::string text =
+      "#N canvas 0 0 800 600 10;\n"
+      "#N canvas 0 0 400 300 big 0;\n"
+      "#X obj 10 10 block~ 256 1 4;\n"  // 0
+      "#X obj 10 40 sig~ 1;\n"          // 1
+      "#X obj 10 70 +~;\n"              // 2
+      "#X obj 10 100 probe~;\n"         // 3
+      "#X obj 10 130 print~ big;\n"     // 4
+      "#X obj 100 10 r tick;\n"         // 5
+      "#X obj 200 10 loadbang;\n"       // 6
+      "#X msg 200 40 2;\n"              // 7
+      "#X msg 250 40 7;\n"              // 8
+      "#X connect 1 0 2 0;\n#X connect 2 0 3 1;\n#X connect 3 0 4 0;\n#X connect 5 0 4 0;\n"
+      "#X connect 6 0 7 0;\n#X connect 6 0 8 0;\n#X connect 7 0 2 1;\n#X connect 8 0 3 2;\n"
+      "#X restore 10 10 pd big;\n"
+      "#X obj 200 10 loadbang;\n"
+      "#X msg 200 40 \\; pd dsp 1;\n"
+      "#X obj 200 70 delay 10;\n"
+      "#X msg 200 100 \\; tick bang;\n"
+      "#X obj 300 70 delay 30;\n"
+      "#X msg 300 100 \\; pd quit;\n"
+      "#X connect 1 0 2 0;\n#X connect 1 0 3 0;\n#X connect 3 0 4 0;\n"
+      "#X connect 1 0 5 0;\n#X connect 5 0 6 0;\n";
+  for (const char* environment : {"", "DP_PD_POLL_INLETS=1 ", "DP_PD_KEEP_FILLS=1 "}) {
+    const Result r = run_pd_text(text, 60, environment);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string printed = r.console.substr(r.console.find("big:") + 4);
+    std::istringstream words(printed);
+    int threes = 0;
+    for (std::string w; words >> w;) {
+      if (w.rfind("probe~", 0) == 0 || w == "error:") break;
+      ASSERT_EQ(w, "3") << environment << r.console;
+      ++threes;
+    }
+    EXPECT_EQ(threes, 256) << environment << r.console;
   }
 }
 

@@ -1,15 +1,15 @@
 // Calling a handler with atoms converted to the argument kinds it was registered with. The call
 // itself goes through libffi, so one routine serves every signature a class can register.
+#include "calls.h"
+
 #include <ffi.h>
 
 #include <string>
 #include <vector>
 
 #include "../framework/hires.h"
-#include "classes.h"
-#include "runtime.h"
 
-namespace dphost {
+namespace dp::handlers {
 namespace {
 
 // One argument of the call: its libffi type and the storage libffi reads it from.
@@ -128,4 +128,4 @@ bool call_with_kinds(const char* who, const char* selector, method function,
   return true;
 }
 
-}  // namespace dphost
+}  // namespace dp::handlers
