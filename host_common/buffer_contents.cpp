@@ -17,8 +17,9 @@ namespace {
 // never repeats the stamp an object kept of the old one.
 uint32_t next_stamp = 1;
 
-// The file format for a file name's extension; float32 WAV for anything not listed.
-int format_for(const char* path) {
+}  // namespace
+
+int sound_file_format(const char* path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -29,8 +30,6 @@ int format_for(const char* path) {
   if (ext == ".au" || ext == ".snd") return SF_FORMAT_AU | SF_FORMAT_FLOAT;
   return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 }
-
-}  // namespace
 
 float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
   if (frames < 0 || channels < 1 || frames > kMaxSamples || channels > kMaxSamples ||
@@ -123,7 +122,7 @@ bool write_sound_file(const t_buffer& b, double rate, const char* path, const st
   // A header holds a whole number of hertz, at least 1.
   info.samplerate = static_cast<int>(std::lround(std::min(rate, 2147483647.0)));
   info.channels = b.b_nchans;
-  info.format = format_for(path);
+  info.format = sound_file_format(path);
   if (info.samplerate < 1) info.samplerate = 1;
   SNDFILE* sound = sf_open(path, SFM_WRITE, &info);
   if (!sound) {

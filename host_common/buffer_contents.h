@@ -38,6 +38,9 @@ bool resize_contents(t_buffer& b, int64_t frames, std::string* why);
 // the in-use count.
 int read_sound_file(t_buffer& b, const char* path, const std::string& file, std::string* why);
 
+// The sound file format for a file name's extension; float32 WAV for anything not listed.
+int sound_file_format(const char* path);
+
 // Writes b at `rate` to `path`, in the format its extension names (float32 WAV for any other).
 bool write_sound_file(const t_buffer& b, double rate, const char* path, const std::string& file,
                       std::string* why);

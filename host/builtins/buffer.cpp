@@ -29,6 +29,7 @@
 #include <string>
 #include <thread>
 
+#include "../../host_common/buffer_contents.h"
 #include "../buffers.h"
 #include "../replacing_file.h"
 #include "../runtime.h"
@@ -36,11 +37,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using dp::buffers::allocate_samples;
+using dp::buffers::frames_for_ms;
+using dp::buffers::kMaxSamples;
 
-// The objects index elements with 32-bit frame numbers and element offsets; keeping every
-// buffer below 2^31 samples in all keeps any frame × channel count + channel inside int32.
-constexpr int64_t kMaxSamples = INT32_MAX;
+namespace fs = std::filesystem;
 
 struct BufferRecord {
   t_buffer view;  // first: the objects cast the bound object to t_buffer
@@ -55,33 +56,11 @@ struct BufferRecord {
 
 t_class* the_class;
 
-// One counter for every buffer of the process, so that a buffer created where a freed one lay
-// never repeats the stamp an object kept of the old one.
-uint32_t next_stamp = 1;
-
 std::string name_of(const BufferRecord* x) { return x->name->s_name; }
 
 void set_rate(BufferRecord* x, double rate) {
   x->sample_rate = rate;
   x->view.b_msr = static_cast<float>(rate / 1000.0);
-}
-
-// New sample memory of exactly frames × channels floats, zeroed; null (and a reason) when the
-// size is out of range or the memory cannot be had.
-float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
-  if (frames < 0 || channels < 1 || frames > kMaxSamples || channels > kMaxSamples ||
-      frames * channels > kMaxSamples) {
-    *why = std::to_string(frames) + " frames of " + std::to_string(channels) +
-           " channels is more than 2147483647 samples";
-    return nullptr;
-  }
-  const size_t count = static_cast<size_t>(frames * channels);
-  // An empty buffer still gets a unique pointer of no usable bytes, so that even a read of it
-  // is caught by the address sanitizer.
-  auto* samples =
-      static_cast<float*>(count == 0 ? std::malloc(0) : std::calloc(count, sizeof(float)));
-  if (!samples) *why = "out of memory for " + std::to_string(count) + " samples";
-  return samples;
 }
 
 bool in_use(const BufferRecord* x) { return x->view.b_inuse.load() != 0; }
@@ -102,7 +81,7 @@ void begin_change(BufferRecord* x) {
 }
 
 void end_change(BufferRecord* x) {
-  x->view.b_modtime = next_stamp++;
+  x->view.b_modtime = dp::buffers::new_stamp();
   std::atomic_ref<int32_t>(x->view.b_valid).store(1);
 }
 
@@ -116,15 +95,6 @@ void replace_contents(BufferRecord* x, float* samples, int32_t frames, int32_t c
   b.b_nchans = channels;
   end_change(x);
   std::free(old);
-}
-
-// Frames for a duration at the buffer's own rate, rounded to the nearest frame; negative or NaN
-// durations give 0. Returns -1 beyond the largest buffer.
-int64_t frames_for_ms(double ms, double rate) {
-  const double frames = ms * rate / 1000.0;
-  if (!(frames > 0)) return 0;
-  if (frames >= static_cast<double>(kMaxSamples)) return -1;
-  return static_cast<int64_t>(std::floor(frames + 0.5));
 }
 
 // Resizes to `frames`, keeping the frames that both sizes have and zeroing the rest.
@@ -213,26 +183,13 @@ bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
   return true;
 }
 
-// The file format for a file name's extension; float32 WAV for anything not listed.
-int format_for(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext == ".aif" || ext == ".aiff" || ext == ".aifc") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
-  if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;  // FLAC holds integers only
-  if (ext == ".caf") return SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-  if (ext == ".w64") return SF_FORMAT_W64 | SF_FORMAT_FLOAT;
-  if (ext == ".au" || ext == ".snd") return SF_FORMAT_AU | SF_FORMAT_FLOAT;
-  return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-}
-
 // Writes to a temporary file beside the target, which replaces it only once complete.
 bool write_file(BufferRecord* x, const std::string& file, std::string* why) {
   const fs::path path(file);
   SF_INFO info{};
   info.samplerate = static_cast<int>(std::lround(std::min(x->sample_rate, 2147483647.0)));
   info.channels = x->view.b_nchans;
-  info.format = format_for(path);
+  info.format = dp::buffers::sound_file_format(path.c_str());
   if (info.samplerate < 1) info.samplerate = 1;
   const sf_count_t frames = x->view.b_frames;
   std::string reason;
@@ -446,7 +403,8 @@ bool buffer_fits_file(const std::string& name, const std::string& file, std::str
   BufferRecord* x = find_record(name);
   if (!x) return true;
   std::string reason;
-  if (format_can_hold(format_for(fs::path(file)), x->view.b_frames, x->view.b_nchans, &reason))
+  if (format_can_hold(dp::buffers::sound_file_format(file.c_str()), x->view.b_frames,
+                      x->view.b_nchans, &reason))
     return true;
   *why = file + ": cannot be written: " + reason;
   return false;
