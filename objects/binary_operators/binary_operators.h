@@ -138,3 +138,15 @@ template <typename Operation, int Level>
 }
 
 }  // namespace dp::binary_operators
+
+// One perform routine of an operator and its clones, made in the operator's own core file from
+// the template of the same name above, with the Operation of the namespace it stands in: every
+// clone level gets its own copy of the loop.
+#define DP_BINARY_OPERATOR_ROUTINE(name)                      \
+  namespace {                                                 \
+  template <int Level>                                        \
+  DP_PERFORM_BODY t_int* name##_body(t_int* w) {              \
+    return ::dp::binary_operators::name<Operation, Level>(w); \
+  }                                                           \
+  }                                                           \
+  DP_PERFORM_CLONES_BY_LEVEL(name, name##_body)
