@@ -149,6 +149,7 @@ TEST_F(DphostOutputs, AWriteThatFailsPartWayLeavesTheEarlierFile) {
       {"out.flac", {sawtooth, "--out", ""}},
       {"out.csv", {patch, "--record", "value", "--csv", ""}},
       {"saved.wav", {patch, "--send", "0", "tbl", "sizeinsamps 1000000", "--save", "tbl="}},
+      {"plot.svg", {sawtooth, "--record", "saw", "--plot", ""}},
   };
   for (const Case& c : cases) {
     const std::string target = write(c.name, "the earlier file");

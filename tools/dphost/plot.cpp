@@ -3,15 +3,18 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
 
+#include "replacing_file.h"
 #include "runtime.h"
 
 namespace dphost::cli {
@@ -363,12 +366,40 @@ void SignalPlot::add(const std::vector<const float*>& vectors, int frames) {
   frames_done_ += frames;
 }
 
+namespace {
+
+// Hands what cairo writes to the descriptor of the file that replaces the target on success.
+cairo_status_t write_to_descriptor(void* closure, const unsigned char* data, unsigned int length) {
+  const int descriptor = *static_cast<const int*>(closure);
+  while (length > 0) {
+    const ssize_t written = ::write(descriptor, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool SignalPlot::write(const std::string& file, Failure* failure) const {
   int height = 2 * plot_margin_height;
   for (const Panel& p : panels_) height += p.height();
   const bool svg = is_svg(file);
+  // Written beside the target and renamed over it only when complete, like every other output.
+  ReplacingFile output;
+  std::string why;
+  if (!output.open(file, &why)) {
+    *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
+    return false;
+  }
+  int descriptor = output.descriptor();
   cairo_surface_t* surface =
-      svg ? cairo_svg_surface_create(file.c_str(), plot_width, height)
+      svg ? cairo_svg_surface_create_for_stream(write_to_descriptor, &descriptor, plot_width,
+                                                height)
           : cairo_image_surface_create(CAIRO_FORMAT_RGB24, plot_width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -402,7 +433,7 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
     cairo_surface_finish(surface);
     status = cairo_surface_status(surface);
   } else {
-    status = cairo_surface_write_to_png(surface, file.c_str());
+    status = cairo_surface_write_to_png_stream(surface, write_to_descriptor, &descriptor);
   }
   cairo_surface_destroy(surface);
   // The text drawn loads the font configuration, which stays cached for the process; it is
@@ -410,8 +441,13 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
   cairo_debug_reset_static_data();
   FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
+    output.discard();
     *failure =
         unusable("--plot " + file + ": cannot write the plot: " + cairo_status_to_string(status));
+    return false;
+  }
+  if (!output.commit(&why)) {
+    *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
     return false;
   }
   return true;
