@@ -10,6 +10,16 @@
 #include "../framework/hires.h"
 
 namespace dp::handlers {
+
+std::vector<int16_t> read_kinds(int first, va_list args) {
+  std::vector<int16_t> kinds;
+  for (int kind = first; kind != A_NOTHING; kind = va_arg(args, int)) {
+    kinds.push_back(static_cast<int16_t>(kind));
+    if (kinds.size() > 64) break;  // a list that was never closed with 0
+  }
+  return kinds;
+}
+
 namespace {
 
 // One argument of the call: its libffi type and the storage libffi reads it from.

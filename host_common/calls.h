@@ -4,6 +4,7 @@
 // is refused by the other with the same line.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "../framework/host.h"
 
 namespace dp::handlers {
+
+// The argument kinds of a setup or addmess call, from its first kind to the closing 0.
+std::vector<int16_t> read_kinds(int first, va_list args);
 
 // Calls a handler with atoms converted to its registered kinds (libffi). On a missing or wrong
 // argument prints a console line naming `who` (and the selector, when there is one) and calls

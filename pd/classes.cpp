@@ -12,15 +12,6 @@ std::string& name_being_registered() {
   return name;
 }
 
-std::vector<int16_t> read_kinds(int first, va_list args) {
-  std::vector<int16_t> kinds;
-  for (int kind = first; kind != A_NOTHING; kind = va_arg(args, int)) {
-    kinds.push_back(static_cast<int16_t>(kind));
-    if (kinds.size() > 64) break;  // a list that was never closed with 0
-  }
-  return kinds;
-}
-
 // The class that add* calls apply to; they are ignored (with a console line) before setup.
 t_class* registering_class(const char* operation) {
   t_class* c = the_class();
@@ -69,7 +60,7 @@ void setup(t_class** class_variable, method new_method, method free_method, int3
   c->record_size = record_size;
   va_list args;
   va_start(args, kind);
-  c->new_kinds = dppd::read_kinds(kind, args);
+  c->new_kinds = dp::handlers::read_kinds(kind, args);
   va_end(args);
   dppd::the_class() = c;
   if (class_variable) *class_variable = c;
@@ -82,7 +73,7 @@ void addmess(method handler, const char* selector, int kind, ...) {
   h.function = handler;
   va_list args;
   va_start(args, kind);
-  h.kinds = dppd::read_kinds(kind, args);
+  h.kinds = dp::handlers::read_kinds(kind, args);
   va_end(args);
   c->messages[gensym(selector)] = std::move(h);
 }
