@@ -43,12 +43,12 @@ constexpr int kFrames = 44100;
 
 // The host graph that owns the benchmark buffers, made once.
 t_buffer* buffer_of(int channels) {
-  static dphost::Graph* graph = [] {
-    auto* g = new dphost::Graph(44100, 64);
+  static standin::Graph* graph = [] {
+    auto* g = new standin::Graph(44100, 64);
     for (int k : {1, 2, 4}) {
       const std::string name = "bench_" + std::to_string(k);
       g->create("buffer~ " + name + " 1000 " + std::to_string(k));
-      t_buffer* b = dphost::find_host_buffer(name);
+      t_buffer* b = standin::find_host_buffer(name);
       for (int64_t e = 0; e < int64_t{b->b_frames} * k; ++e)
         b->b_samples[e] = static_cast<float>(std::sin(0.001 * static_cast<double>(e)));
     }
@@ -56,7 +56,7 @@ t_buffer* buffer_of(int channels) {
     return g;
   }();
   (void)graph;
-  return dphost::find_host_buffer("bench_" + std::to_string(channels));
+  return standin::find_host_buffer("bench_" + std::to_string(channels));
 }
 
 t_symbol* name_of(int channels) { return gensym(("bench_" + std::to_string(channels)).c_str()); }

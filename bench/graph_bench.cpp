@@ -13,10 +13,10 @@ namespace {
 void BM_load_build_teardown(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    dphost::Graph graph;
-    dphost::Instance* previous = nullptr;
+    standin::Graph graph;
+    standin::Instance* previous = nullptr;
     for (int k = 0; k < boxes; ++k) {
-      dphost::Instance* box = graph.create("dp.plus~ 1");
+      standin::Instance* box = graph.create("dp.plus~ 1");
       if (!box) {
         state.SkipWithError("dp.plus~ could not be created");
         return;

@@ -55,22 +55,22 @@ std::string chain(int boxes, bool nested) {
 void load(benchmark::State& state, bool nested) {
   const int boxes = static_cast<int>(state.range(0));
   const std::string text = chain(boxes, nested);
-  dphost::set_console_sink(nullptr);
-  dphost::cli::Terminal terminal;
+  standin::set_console_sink(nullptr);
+  standin::cli::Terminal terminal;
   for (auto _ : state) {
-    dphost::cli::Patch patch;
-    dphost::cli::Failure failure;
-    auto* graph = new dphost::Graph;  // never freed: see the top of the file
-    std::vector<dphost::cli::LoadedBox> loaded;
-    if (!dphost::cli::parse_patch("chain.maxpat", text, &patch, &failure) ||
-        !dphost::cli::load_patch(patch, *graph, terminal, &loaded, &failure)) {
+    standin::cli::Patch patch;
+    standin::cli::Failure failure;
+    auto* graph = new standin::Graph;  // never freed: see the top of the file
+    std::vector<standin::cli::LoadedBox> loaded;
+    if (!standin::cli::parse_patch("chain.maxpat", text, &patch, &failure) ||
+        !standin::cli::load_patch(patch, *graph, terminal, &loaded, &failure)) {
       state.SkipWithError(failure.message.c_str());
       return;
     }
     benchmark::DoNotOptimize(loaded.data());
     state.PauseTiming();
     patch = {};  // its cost is the reader's too, but the next iteration must start afresh
-    dphost::clear_console();
+    standin::clear_console();
     state.ResumeTiming();
   }
   state.counters["ns_per_box"] = benchmark::Counter(

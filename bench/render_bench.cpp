@@ -24,12 +24,12 @@ constexpr double sample_rate = 44100.0;
 constexpr int vector_sizes[] = {64, 512};
 
 // Connects a pair: outlets 0 and 1 of `from` to inlets `inlet` and `inlet` + 1 of `to`.
-bool connect_pair(dphost::Graph& graph, dphost::Instance* from, dphost::Instance* to,
+bool connect_pair(standin::Graph& graph, standin::Instance* from, standin::Instance* to,
                   int inlet = 0) {
   return graph.connect(from, 0, to, inlet) && graph.connect(from, 1, to, inlet + 1);
 }
 
-bool build_sawtooth(dphost::Graph& graph) {
+bool build_sawtooth(standin::Graph& graph) {
   auto* phase = graph.create("dp.phasor~ 220");
   auto* doubled = graph.create("dp.times~ 2");
   auto* centred = graph.create("dp.minus~ 1");
@@ -41,7 +41,7 @@ bool build_sawtooth(dphost::Graph& graph) {
          graph.connect(saw, 0, dac, 1);
 }
 
-bool build_filter_sweep(dphost::Graph& graph) {
+bool build_filter_sweep(standin::Graph& graph) {
   auto* corner = graph.create("dp.line~ 200");
   auto* phase = graph.create("dp.phasor~ 110");
   auto* centred = graph.create("dp.minus~ 0.5");
@@ -59,9 +59,9 @@ bool build_filter_sweep(dphost::Graph& graph) {
   return ok;
 }
 
-void render(benchmark::State& state, bool (*build)(dphost::Graph&), bool profiled) {
+void render(benchmark::State& state, bool (*build)(standin::Graph&), bool profiled) {
   const int n = static_cast<int>(state.range(0));
-  dphost::Graph graph(sample_rate, n);
+  standin::Graph graph(sample_rate, n);
   if (!build(graph) || !graph.build_chain()) {
     state.SkipWithError("the patch's plug-ins are not built, or did not connect");
     return;
@@ -79,7 +79,7 @@ void render(benchmark::State& state, bool (*build)(dphost::Graph&), bool profile
     // dphost clears what the host records for tests after every vector; so does this loop.
     graph.outlet_messages().clear();
     graph.clock_requests().clear();
-    dphost::clear_console();
+    standin::clear_console();
   }
   const double samples = static_cast<double>(state.iterations()) * n;
   state.SetItemsProcessed(static_cast<int64_t>(samples));
@@ -94,7 +94,7 @@ void render(benchmark::State& state, bool (*build)(dphost::Graph&), bool profile
 
 // A graph with nothing in it: what one vector costs the host before any object runs (the chain
 // loop, the clock check, dphost's clearing of test records).
-bool build_nothing(dphost::Graph&) { return true; }
+bool build_nothing(standin::Graph&) { return true; }
 
 void BM_empty_graph(benchmark::State& state) { render(state, build_nothing, false); }
 void BM_sawtooth(benchmark::State& state) { render(state, build_sawtooth, false); }

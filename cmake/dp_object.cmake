@@ -1,4 +1,4 @@
-# dp_add_object(TARGET plus NAME dp.plus~ CORE plus.cpp BINDING plus_binding.cpp [LIBS ...])
+# dp_add_object(TARGET plus NAME dp.plus~ CORE plus.cpp BINDING plus_class.cpp [LIBS ...])
 #
 # An object is built twice over: its record and perform routines as a static core library
 # (linked into its plug-in, and into the benchmarks and tests that call perform routines
@@ -6,16 +6,16 @@
 # exports only main. With DP_PD, the core and binding file also make its Pd external
 # (cmake/dp_pd_external.cmake).
 function(dp_add_object)
-  cmake_parse_arguments(ARG "" "TARGET;NAME" "CORE;BINDING;LIBS" ${ARGN})
-  set(core dp_core_${ARG_TARGET})
-  add_library(${core} STATIC ${ARG_CORE})
-  target_link_libraries(${core} PUBLIC dp_framework ${ARG_LIBS})
-  target_include_directories(${core} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  dp_object_code_options(${core})
+  cmake_parse_arguments(ARG "" "TARGET;NAME" "DSP;CLASS;LIBS" ${ARGN})
+  set(dsp dp_dsp_${ARG_TARGET})
+  add_library(${dsp} STATIC ${ARG_DSP})
+  target_link_libraries(${dsp} PUBLIC dp_framework ${ARG_LIBS})
+  target_include_directories(${dsp} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  dp_object_code_options(${dsp})
 
   set(plugin dp_plugin_${ARG_TARGET})
-  add_library(${plugin} MODULE ${ARG_BINDING})
-  target_link_libraries(${plugin} PRIVATE ${core} dphost)
+  add_library(${plugin} MODULE ${ARG_CLASS})
+  target_link_libraries(${plugin} PRIVATE ${dsp} dp_standin)
   # Only main leaves the plug-in. GCC gives the resolvers of target_clones routines default
   # visibility whatever the visibility settings say; the version script hides them too.
   target_link_options(${plugin} PRIVATE
@@ -25,12 +25,12 @@ function(dp_add_object)
   dp_object_code_options(${plugin})
   set_target_properties(${plugin} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".mxl")
 
-  set_property(GLOBAL APPEND PROPERTY DP_OBJECT_CORES ${core})
+  set_property(GLOBAL APPEND PROPERTY DP_OBJECT_DSP ${dsp})
   set_property(GLOBAL APPEND PROPERTY DP_PLUGINS ${plugin})
 
-  # The same binding file and core as a Pd external.
+  # The same class file and DSP library as a Pd external.
   if(DP_PD)
-    dp_add_pd_external(NAME ${ARG_NAME} SOURCES ${ARG_BINDING} LIBS ${core})
+    dp_add_pd_external(NAME ${ARG_NAME} SOURCES ${ARG_CLASS} LIBS ${dsp})
   endif()
 endfunction()
 

@@ -1,9 +1,9 @@
-# dp_add_pd_external(NAME dp.plus~ SOURCES plus_binding.cpp [LIBS dp_core_plus ...]
+# dp_add_pd_external(NAME dp.plus~ SOURCES plus_class.cpp [LIBS dp_dsp_plus ...]
 #                    [OUTPUT_DIR folder] [NO_INSTALL])
 #
-# A Pd external "<NAME>.pd_linux" in the build's pd/dp/ folder: the object's binding file (the
-# same source as its plug-in for the other host), its core, and the Pd binding of the host
-# header. It exports only Pd's setup function for NAME.
+# A Pd external "<NAME>.pd_linux" in the build's pd/dp/ folder: the object's class file (the
+# same source as its plug-in for the stand-in host), its DSP library, and the Pd binding of the
+# host header. It exports only Pd's setup function for NAME.
 function(dp_pd_setup_name name out)
   # Pd's rule: a final "~" is "_tilde"; letters, digits and "_" stay; any other character is
   # 0x followed by its two hex digits, and then the name is prefixed with "setup_".
@@ -40,12 +40,12 @@ function(dp_add_pd_external)
   dp_pd_setup_name("${ARG_NAME}" DP_PD_SETUP)
   set(DP_PD_NAME "${ARG_NAME}")
   set(entry ${CMAKE_BINARY_DIR}/pd/entries/${target}.cpp)
-  configure_file(${PROJECT_SOURCE_DIR}/pd/entry.cpp.in ${entry} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/bindings/pd/entry.cpp.in ${entry} @ONLY)
   add_library(${target} MODULE ${ARG_SOURCES} ${entry})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/pd)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/bindings/pd)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} dp_pd_binding)
-  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/pd/externals.map)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/pd/externals.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/bindings/pd/externals.map)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/bindings/pd/externals.map)
   dp_object_code_options(${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".pd_linux"
                         LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})

@@ -113,7 +113,7 @@ float signal_value(const std::string_view& line, size_t* at) {
 }
 
 bool touches_files(std::string_view message) {
-  const std::vector<t_atom> atoms = dphost::parse_atoms(message);
+  const std::vector<t_atom> atoms = standin::parse_atoms(message);
   if (atoms.empty() || atoms[0].a_type != A_SYM) return false;
   const std::string_view selector = atoms[0].a_w.w_sym->s_name;
   return selector == "read" || selector == "write";
@@ -121,7 +121,7 @@ bool touches_files(std::string_view message) {
 
 // A symbol after the name is a file that buffer~ reads at creation.
 bool names_file(std::string_view buffer_arguments) {
-  const std::vector<t_atom> atoms = dphost::parse_atoms(buffer_arguments);
+  const std::vector<t_atom> atoms = standin::parse_atoms(buffer_arguments);
   return atoms.size() > 1 && atoms[1].a_type == A_SYM;
 }
 
@@ -219,7 +219,7 @@ class Session {
       fill_feeds();
       graph_.run(1);
       // A long input must not keep every line it printed.
-      dphost::clear_console();
+      standin::clear_console();
       graph_.outlet_messages().clear();
       graph_.clock_requests().clear();
     }
@@ -250,7 +250,7 @@ class Session {
 
   // Frames of specials and a ramp, so that reads meet non-finite samples too.
   static void fill_buffer(const char* name) {
-    t_buffer* b = dphost::find_host_buffer(name);
+    t_buffer* b = standin::find_host_buffer(name);
     if (!b || !b->b_samples) return;
     const int64_t count = static_cast<int64_t>(b->b_frames) * b->b_nchans;
     for (int64_t k = 0; k < count; ++k)
@@ -260,9 +260,9 @@ class Session {
 
   const uint8_t* data_;
   size_t size_;
-  dphost::Graph graph_;
-  dphost::Instance* object_ = nullptr;
-  dphost::Instance* buffer_b_ = nullptr;
+  standin::Graph graph_;
+  standin::Instance* object_ = nullptr;
+  standin::Instance* buffer_b_ = nullptr;
   std::vector<float*> feeds_;
   std::vector<float> values_;
   bool disabled_ = false;
@@ -271,16 +271,16 @@ class Session {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  dphost::add_search_path(DP_PLUGIN_DIR);
+  standin::add_search_path(DP_PLUGIN_DIR);
   // DP_FUZZ_CONSOLE=1 shows the console, to see what an input did when it is run again.
   if (std::getenv("DP_FUZZ_CONSOLE"))
-    dphost::set_console_sink(
+    standin::set_console_sink(
         [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   // Every class loads now, so that its coverage counters are known from the first input and a
   // missing plug-in stops the run instead of leaving part of the family unfuzzed.
   for (size_t k = 0; k < first_host_class; ++k) {
     std::string why;
-    if (!dphost::find_class(class_names[k], &why)) {
+    if (!standin::find_class(class_names[k], &why)) {
       std::fprintf(stderr, "box_text_fuzz: %s\n", why.c_str());
       std::exit(1);
     }
@@ -289,15 +289,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const dphost::MemoryBalance before = dphost::memory_balance();
+  const standin::MemoryBalance before = standin::memory_balance();
   {
     Session session(data, size);
     session.run();
   }
-  dphost::clear_console();
+  standin::clear_console();
   // Whatever an object took from the host it gives back when it is freed.
-  if (!(dphost::memory_balance() == before)) {
-    const dphost::MemoryBalance after = dphost::memory_balance();
+  if (!(standin::memory_balance() == before)) {
+    const standin::MemoryBalance after = standin::memory_balance();
     std::fprintf(stderr,
                  "box_text_fuzz: host memory not given back: %lld bytes in %lld blocks, %lld "
                  "records, %lld clocks\n",

@@ -29,29 +29,29 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-using dphost::cli::Failure;
-using dphost::cli::LoadedBox;
-using dphost::cli::Patch;
-using dphost::cli::PatchBox;
+using standin::cli::Failure;
+using standin::cli::LoadedBox;
+using standin::cli::Patch;
+using standin::cli::PatchBox;
 
 constexpr int vectors_run = 4;
 const double sample_rates[] = {44100, 1, 10000000, 48000};
 
-dphost::cli::Terminal* terminal;
+standin::cli::Terminal* terminal;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  dphost::add_search_path(DP_PLUGIN_DIR);
-  for (const std::string& name : dphost::list_plugins()) {
+  standin::add_search_path(DP_PLUGIN_DIR);
+  for (const std::string& name : standin::list_plugins()) {
     std::string why;
-    dphost::find_class(name, &why);
+    standin::find_class(name, &why);
   }
   // Console lines would flood the fuzzer's own output: the terminal keeps nothing, and a box
   // that cannot be created fails with the loader's general reason. DP_FUZZ_CONSOLE=1 keeps
   // them, to see what an input did when it is run again.
-  terminal = new dphost::cli::Terminal;
-  if (!std::getenv("DP_FUZZ_CONSOLE")) dphost::set_console_sink(nullptr);
+  terminal = new standin::cli::Terminal;
+  if (!std::getenv("DP_FUZZ_CONSOLE")) standin::set_console_sink(nullptr);
   return 0;
 }
 
@@ -59,24 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   Patch patch;
   Failure failure;
-  if (!dphost::cli::parse_patch("fuzz.maxpat", text, &patch, &failure)) return 0;
+  if (!standin::cli::parse_patch("fuzz.maxpat", text, &patch, &failure)) return 0;
   for (const auto& patcher : patch.patchers) {
     for (const PatchBox& box : patcher->boxes) {
       if (box.text.find("read") != std::string::npos || box.text.find("write") != std::string::npos)
         return 0;
-      const std::vector<t_atom> atoms = dphost::parse_atoms(box.text);
+      const std::vector<t_atom> atoms = standin::parse_atoms(box.text);
       if (atoms.size() > 2 && atoms[0].a_type == A_SYM && atoms[1].a_type == A_SYM &&
           atoms[2].a_type == A_SYM && std::string(atoms[0].a_w.w_sym->s_name) == "buffer~")
         return 0;
     }
   }
 
-  const dphost::MemoryBalance before = dphost::memory_balance();
+  const standin::MemoryBalance before = standin::memory_balance();
   {
     const int vector_size = 1 + static_cast<int>(size % 64);
-    dphost::Graph graph(sample_rates[(size / 64) % 4], vector_size);
+    standin::Graph graph(sample_rates[(size / 64) % 4], vector_size);
     std::vector<LoadedBox> loaded;
-    if (dphost::cli::load_patch(patch, graph, *terminal, &loaded, &failure) &&
+    if (standin::cli::load_patch(patch, graph, *terminal, &loaded, &failure) &&
         graph.build_chain()) {
       t_symbol* loadbang = gensym("loadbang");
       for (const LoadedBox& box : loaded)
@@ -89,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         graph.run(1);
         for (const LoadedBox& box : loaded) {
           if (!box.instance) continue;
-          const size_t channels = dphost::dac_channels(*box.instance).size();
+          const size_t channels = standin::dac_channels(*box.instance).size();
           for (size_t c = 0; c < channels; ++c) {
-            const float* samples = dphost::dac_samples(*box.instance, static_cast<int>(c));
+            const float* samples = standin::dac_samples(*box.instance, static_cast<int>(c));
             if (!samples) continue;
             for (int i = 0; i < vector_size; ++i) sum += samples[i];
           }
         }
-        dphost::clear_console();
+        standin::clear_console();
         graph.outlet_messages().clear();
         graph.clock_requests().clear();
       }
@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)kept;
     }
   }
-  dphost::clear_console();
+  standin::clear_console();
   // Whatever the patch's objects took from the host they give back when they are freed.
-  if (!(dphost::memory_balance() == before)) {
+  if (!(standin::memory_balance() == before)) {
     std::fprintf(stderr, "patch_fuzz: host memory not given back after the patch was freed\n");
     std::abort();
   }

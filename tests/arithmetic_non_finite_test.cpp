@@ -67,7 +67,7 @@ struct Outputs {
 // bad values at the bad positions instead.
 Outputs render(const Case& c, int bad_inlet) {
   Harness h(44100, vector_size);
-  dphost::Instance* x = h.create(c.box);
+  standin::Instance* x = h.create(c.box);
   for (const Input& in : c.inputs) {
     std::vector<float> samples(vectors * vector_size);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = in.start + in.step * (i % 50);

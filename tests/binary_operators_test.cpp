@@ -512,7 +512,7 @@ TEST(BinaryOperators, SymbolArgumentCreatesNothing) {
   const auto lines = h.console_since_start();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("dp.plus~"), std::string::npos) << lines[0];
-  EXPECT_EQ(h.memory_change(), dphost::MemoryBalance{});
+  EXPECT_EQ(h.memory_change(), standin::MemoryBalance{});
 }
 
 // ---- the variant follows the connections at each chain build

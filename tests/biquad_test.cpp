@@ -26,7 +26,7 @@ using dp::test::split_pair;
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf_f = std::numeric_limits<float>::infinity();
 
-Record* record_of(dphost::Instance* instance) {
+Record* record_of(standin::Instance* instance) {
   return reinterpret_cast<Record*>(instance->record());
 }
 
@@ -50,7 +50,7 @@ struct ReferenceFilter {
 };
 
 // The object's output pair against the split of the reference value, bit for bit.
-void expect_output_pair(Harness& h, dphost::Instance* biquad, size_t i, double expected,
+void expect_output_pair(Harness& h, standin::Instance* biquad, size_t i, double expected,
                         const std::string& what) {
   const dp::test::Pair want = split_pair(expected);
   ASSERT_LT(i, h.output(biquad, 0).size()) << what;

@@ -58,7 +58,7 @@ TEST(Buffer, BoxTextGivesNameSizeChannelsAndTheGraphsRate) {
     Harness h(48000, 64);
     auto* box = h.create(c.box);
     ASSERT_NE(box, nullptr);
-    t_buffer* b = dphost::find_host_buffer(c.name);
+    t_buffer* b = standin::find_host_buffer(c.name);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(&b->b_obj, gensym(c.name)->s_thing);
     EXPECT_EQ(object_classname(&b->b_obj), gensym("buffer~"));
@@ -71,7 +71,7 @@ TEST(Buffer, BoxTextGivesNameSizeChannelsAndTheGraphsRate) {
     for (int64_t k = 0; k < int64_t{b->b_frames} * b->b_nchans; ++k) EXPECT_EQ(b->b_samples[k], 0);
     h.remove(box);
     EXPECT_EQ(gensym(c.name)->s_thing, nullptr) << "a freed buffer~ unbinds its name";
-    EXPECT_EQ(dphost::find_host_buffer(c.name), nullptr);
+    EXPECT_EQ(standin::find_host_buffer(c.name), nullptr);
   }
 }
 
@@ -96,7 +96,7 @@ TEST(Buffer, NameIsRequiredAndATakenNameStaysWithItsFirstBuffer) {
 TEST(Buffer, SizeKeepsTheCommonFramesAndChangesTheStamp) {
   Harness h(1000, 64);  // 1 frame per ms
   auto* box = h.create("buffer~ bt_size 4 2");
-  t_buffer* b = dphost::find_host_buffer("bt_size");
+  t_buffer* b = standin::find_host_buffer("bt_size");
   for (int k = 0; k < 8; ++k) b->b_samples[k] = static_cast<float>(k + 1);
   uint32_t stamp = b->b_modtime;
 
@@ -143,9 +143,9 @@ TEST(Buffer, ContentsAreNotReplacedWhileInUse) {
   Folder folder("in_use");
   Harness h(1000, 64);
   auto* box = h.create("buffer~ bt_busy 4");
-  t_buffer* b = dphost::find_host_buffer("bt_busy");
+  t_buffer* b = standin::find_host_buffer("bt_busy");
   std::string why;
-  ASSERT_TRUE(dphost::save_buffer_file("bt_busy", folder.file("four.wav"), &why)) << why;
+  ASSERT_TRUE(standin::save_buffer_file("bt_busy", folder.file("four.wav"), &why)) << why;
 
   b->b_inuse.fetch_add(1);  // as a perform routine holds it
   const float* samples = b->b_samples;
@@ -153,7 +153,7 @@ TEST(Buffer, ContentsAreNotReplacedWhileInUse) {
   h.send(box, 0, "sizeinsamps 100");
   h.send(box, 0, "size 100");
   h.send(box, 0, "read " + folder.file("four.wav"));
-  EXPECT_FALSE(dphost::load_buffer_file("bt_busy", folder.file("four.wav"), &why));
+  EXPECT_FALSE(standin::load_buffer_file("bt_busy", folder.file("four.wav"), &why));
   EXPECT_EQ(why, "buffer~ bt_busy is in use by a signal object; " + folder.file("four.wav") +
                      " not read");
   EXPECT_EQ(b->b_samples, samples);
@@ -182,13 +182,13 @@ TEST(Buffer, FilesKeepFramesChannelsAndTheirOwnRate) {
     auto* out = h.create("buffer~ bt_out 0 3");
     h.send(out, 0, "sr 22050");
     h.send(out, 0, "sizeinsamps 5");
-    t_buffer* b = dphost::find_host_buffer("bt_out");
+    t_buffer* b = standin::find_host_buffer("bt_out");
     for (int k = 0; k < 15; ++k) b->b_samples[k] = static_cast<float>(k) / 16 - 0.5f;
     h.send(out, 0, std::string("write ") + folder.file(c.file));
 
     // Read back by box text: the file replaces the size given before it.
     h.create(std::string("buffer~ bt_in ") + folder.file(c.file) + " 1000 1");
-    t_buffer* in = dphost::find_host_buffer("bt_in");
+    t_buffer* in = standin::find_host_buffer("bt_in");
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->b_frames, 5);
     EXPECT_EQ(in->b_nchans, 3);
@@ -200,19 +200,19 @@ TEST(Buffer, FilesKeepFramesChannelsAndTheirOwnRate) {
   auto* box = h.create("buffer~ bt_missing 10");
   const std::string missing = folder.file("missing.wav");
   h.send(box, 0, "read " + missing);
-  EXPECT_EQ(dphost::find_host_buffer("bt_missing")->b_frames, 441);
+  EXPECT_EQ(standin::find_host_buffer("bt_missing")->b_frames, 441);
   ASSERT_FALSE(h.console_since_start().empty());
   EXPECT_EQ(h.console_since_start().back().rfind(
                 "buffer~ bt_missing: " + missing + ": cannot be read", 0),
             0u)
       << h.console_since_start().back();
   std::string why;
-  EXPECT_FALSE(dphost::load_buffer_file("bt_missing", missing, &why));
+  EXPECT_FALSE(standin::load_buffer_file("bt_missing", missing, &why));
   EXPECT_EQ(why.rfind(missing + ": cannot be read", 0), 0u) << why;
-  EXPECT_FALSE(dphost::load_buffer_file("bt_nowhere", missing, &why));
+  EXPECT_FALSE(standin::load_buffer_file("bt_nowhere", missing, &why));
   EXPECT_EQ(why, missing + ": not loaded: there is no buffer~ bt_nowhere");
   const std::string unwritable = folder.file("no/such/folder.wav");
-  EXPECT_FALSE(dphost::save_buffer_file("bt_missing", unwritable, &why));
+  EXPECT_FALSE(standin::save_buffer_file("bt_missing", unwritable, &why));
   EXPECT_EQ(why.rfind(unwritable + ": cannot be written", 0), 0u) << why;
 }
 
@@ -221,15 +221,15 @@ TEST(Buffer, LoadReplacesContentsAndSaveWritesThem) {
   Harness h(44100, 64);
   auto* source = h.create("buffer~ bt_src 0 2");
   h.send(source, 0, "sizeinsamps 3");
-  t_buffer* src = dphost::find_host_buffer("bt_src");
+  t_buffer* src = standin::find_host_buffer("bt_src");
   for (int k = 0; k < 6; ++k) src->b_samples[k] = 0.25f * static_cast<float>(k);
   std::string why;
-  ASSERT_TRUE(dphost::save_buffer_file("bt_src", folder.file("src.wav"), &why)) << why;
+  ASSERT_TRUE(standin::save_buffer_file("bt_src", folder.file("src.wav"), &why)) << why;
 
   h.create("buffer~ bt_dst 100");
-  t_buffer* dst = dphost::find_host_buffer("bt_dst");
+  t_buffer* dst = standin::find_host_buffer("bt_dst");
   const uint32_t stamp = dst->b_modtime;
-  ASSERT_TRUE(dphost::load_buffer_file("bt_dst", folder.file("src.wav"), &why)) << why;
+  ASSERT_TRUE(standin::load_buffer_file("bt_dst", folder.file("src.wav"), &why)) << why;
   EXPECT_EQ(dst->b_frames, 3);
   EXPECT_EQ(dst->b_nchans, 2);
   EXPECT_NE(dst->b_modtime, stamp);
@@ -238,8 +238,8 @@ TEST(Buffer, LoadReplacesContentsAndSaveWritesThem) {
 
   // An empty buffer writes an empty file, which reads back as no frames.
   h.create("buffer~ bt_empty");
-  ASSERT_TRUE(dphost::save_buffer_file("bt_empty", folder.file("empty.wav"), &why)) << why;
-  ASSERT_TRUE(dphost::load_buffer_file("bt_dst", folder.file("empty.wav"), &why)) << why;
+  ASSERT_TRUE(standin::save_buffer_file("bt_empty", folder.file("empty.wav"), &why)) << why;
+  ASSERT_TRUE(standin::load_buffer_file("bt_dst", folder.file("empty.wav"), &why)) << why;
   EXPECT_EQ(dst->b_frames, 0);
 }
 
@@ -249,7 +249,7 @@ TEST(Buffer, DblclickPrintsASummaryAndDirtyIsCounted) {
   EXPECT_TRUE(box->double_click());
   EXPECT_EQ(h.console_since_start().back(),
             "buffer~ bt_calls: 44100 frames, 2 channels, 44100 Hz, 1000.00 ms");
-  t_buffer* b = dphost::find_host_buffer("bt_calls");
+  t_buffer* b = standin::find_host_buffer("bt_calls");
   // dp.poke~ calls "dirty" with the buffer as the only argument; the contents keep their stamp.
   const uint32_t stamp = b->b_modtime;
   method dirty = zgetfn(&b->b_obj, gensym("dirty"));
@@ -257,16 +257,16 @@ TEST(Buffer, DblclickPrintsASummaryAndDirtyIsCounted) {
   reinterpret_cast<void (*)(t_object*)>(dirty)(&b->b_obj);
   reinterpret_cast<void (*)(t_object*)>(dirty)(&b->b_obj);
   EXPECT_EQ(b->b_modtime, stamp);
-  EXPECT_EQ(dphost::buffer_calls("bt_calls").dblclicks, 1);
-  EXPECT_EQ(dphost::buffer_calls("bt_calls").dirties, 2);
+  EXPECT_EQ(standin::buffer_calls("bt_calls").dblclicks, 1);
+  EXPECT_EQ(standin::buffer_calls("bt_calls").dirties, 2);
   box->double_click();
   EXPECT_EQ(h.console_since_start().back(),
             "buffer~ bt_calls: 44100 frames, 2 channels, 44100 Hz, 1000.00 ms, changed by a "
             "signal object");
-  EXPECT_EQ(dphost::buffer_calls("bt_none").dirties, 0);
+  EXPECT_EQ(standin::buffer_calls("bt_none").dirties, 0);
   // Only the host calls them.
   h.send(box, 0, "dirty");
-  EXPECT_EQ(dphost::buffer_calls("bt_calls").dirties, 2);
+  EXPECT_EQ(standin::buffer_calls("bt_calls").dirties, 2);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ using dp::test::bits;
 using dp::test::expect_help_texts;
 using dp::test::Harness;
 using dp::test::split_pair;
-using dphost::Instance;
+using standin::Instance;
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 

@@ -20,7 +20,7 @@ TEST(FirstBufferLookup, HappensInThePerformRoutineWithoutALock) {
   ASSERT_NE(poke, nullptr);
   h.constant(poke, 0, 0.75f);
   h.run(8);
-  const t_buffer* b = dphost::find_host_buffer("first_lookup");
+  const t_buffer* b = standin::find_host_buffer("first_lookup");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->b_samples[0], 0.75f) << "the fixed index 0 gets the value";
 }

@@ -27,7 +27,7 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 struct Clones {
   t_perfroutine v4, v3, baseline;

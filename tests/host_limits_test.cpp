@@ -13,7 +13,7 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 std::string dac_with_channels(int count) {
   std::string text = "dac~";
@@ -45,7 +45,7 @@ TEST(HostLimits, ADacWithMoreChannelsThanInletsIsRefusedWithOneLine) {
 // Any object that asks for more signal inlets than the host gives, or for a negative number,
 // is freed again (its free method runs, giving back what it took) and not created.
 TEST(HostLimits, AnObjectAskingForMoreSignalInletsIsNotCreated) {
-  dphost::add_search_path(DP_FIXTURE_DIR);
+  standin::add_search_path(DP_FIXTURE_DIR);
   Harness h;
   struct Case {
     int count;
@@ -66,8 +66,8 @@ TEST(HostLimits, AnObjectAskingForMoreSignalInletsIsNotCreated) {
               std::string::npos)
         << h.console().back();
   }
-  const dphost::MemoryBalance change = h.memory_change();
-  EXPECT_EQ(change, dphost::MemoryBalance{}) << "records " << change.records << ", clocks "
+  const standin::MemoryBalance change = h.memory_change();
+  EXPECT_EQ(change, standin::MemoryBalance{}) << "records " << change.records << ", clocks "
                                              << change.clocks << ", blocks " << change.blocks;
 }
 
@@ -76,7 +76,7 @@ TEST(HostLimits, AnObjectAskingForMoreSignalInletsIsNotCreated) {
 int64_t steps_for(int n) {
   int64_t steps = 0;
   {
-    dphost::Graph graph;
+    standin::Graph graph;
     std::vector<Instance*> boxes;
     Instance* fan = graph.create("sig~ 1");
     for (int k = 0; k < n; ++k) {
@@ -95,7 +95,7 @@ int64_t steps_for(int n) {
 }
 
 int64_t teardown_steps_for(int n) {
-  auto graph = std::make_unique<dphost::Graph>();
+  auto graph = std::make_unique<standin::Graph>();
   Instance* previous = nullptr;
   Instance* fan = graph->create("sig~ 1");
   for (int k = 0; k < n; ++k) {
@@ -145,7 +145,7 @@ TEST(HostLimits, SoundFormatsHoldTheLengthsTheirSizeFieldsCount) {
   };
   for (const Case& c : cases) {
     std::string why;
-    EXPECT_EQ(dphost::format_can_hold(c.format, c.frames, c.channels, &why), c.fits)
+    EXPECT_EQ(dp::files::format_can_hold(c.format, c.frames, c.channels, &why), c.fits)
         << std::hex << c.format << std::dec << ", " << c.frames << " frames of " << c.channels;
     EXPECT_EQ(why.empty(), c.fits) << why;
   }
@@ -160,7 +160,7 @@ TEST(HostLimits, AShortWavIsWrittenAsPlainWav) {
   info.channels = 1;
   info.samplerate = 44100;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* sound = dphost::open_sound_for_writing(descriptor, &info);
+  SNDFILE* sound = dp::files::open_sound_for_writing(descriptor, &info);
   ASSERT_NE(sound, nullptr);
   const float samples[4] = {0.5f, -0.5f, 0.25f, 1.0f};
   EXPECT_EQ(sf_writef_float(sound, samples, 4), 4);

@@ -11,11 +11,11 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 void add_fixture_folder() {
   static const bool added = [] {
-    dphost::add_search_path(DP_FIXTURE_DIR);
+    standin::add_search_path(DP_FIXTURE_DIR);
     return true;
   }();
   (void)added;
@@ -82,7 +82,7 @@ TEST_F(HostTest, CreationArgumentsAreConvertedToTheRegisteredKinds) {
     EXPECT_STREQ(probe_of(i)->symbol->s_name, c.symbol) << c.box;
     h.remove(i);
   }
-  EXPECT_EQ(h.memory_change(), dphost::MemoryBalance{}) << "a failed creation leaves nothing";
+  EXPECT_EQ(h.memory_change(), standin::MemoryBalance{}) << "a failed creation leaves nothing";
 }
 
 TEST_F(HostTest, NumbersReachTheHandlersWithTheirInlet) {
@@ -237,7 +237,7 @@ TEST_F(HostTest, RebuildCallsDspAgainAndLoopsAreRefused) {
 // Connect finds a connection already made without a scan; what disconnect and remove took away
 // must be gone from that record too, or a new object at a freed address would be refused.
 TEST_F(HostTest, ASignalConnectionIsMadeOnceAndCanBeMadeAgainOnceUndone) {
-  dphost::Graph& g = h.graph();
+  standin::Graph& g = h.graph();
   Instance* from = h.create("sig~ 1");
   Instance* to = h.create("sig~");
   std::string why;
@@ -297,7 +297,7 @@ TEST_F(HostTest, MemoryAndClocksAreAccounted) {
   EXPECT_EQ(h.memory_change().bytes, 100);
   EXPECT_EQ(h.memory_change().blocks, 1);
   h.remove(a);
-  EXPECT_EQ(h.memory_change(), dphost::MemoryBalance{});
+  EXPECT_EQ(h.memory_change(), standin::MemoryBalance{});
 
   int not_ours = 0;
   t_freebytes(&not_ours, sizeof not_ours);
@@ -319,19 +319,19 @@ TEST(Atoms, WordsBecomeIntsFloatsOrSymbols) {
       {"0x10", A_SYM, 0},     {"3a", A_SYM, 0},
   };
   for (const Case& c : cases) {
-    auto atoms = dphost::parse_atoms(c.word);
+    auto atoms = standin::parse_atoms(c.word);
     ASSERT_EQ(atoms.size(), 1u) << c.word;
     EXPECT_EQ(atoms[0].a_type, c.type) << c.word;
     if (c.type != A_SYM) {
       EXPECT_EQ(atom_getfloatarg(0, 1, atoms.data()), c.value) << c.word;
     }
   }
-  auto list = dphost::parse_atoms("a,b ;c");
-  EXPECT_EQ(dphost::atoms_text(list), "a , b ; c");
+  auto list = standin::parse_atoms("a,b ;c");
+  EXPECT_EQ(standin::atoms_text(list), "a , b ; c");
 }
 
 TEST(Atoms, GettersGiveDefaultsOutsideTheList) {
-  const auto atoms = dphost::parse_atoms("5 2.75 -1e20 sym");
+  const auto atoms = standin::parse_atoms("5 2.75 -1e20 sym");
   EXPECT_EQ(atom_getintarg(0, 4, atoms.data()), 5);
   EXPECT_EQ(atom_getintarg(1, 4, atoms.data()), 2);
   EXPECT_EQ(atom_getintarg(2, 4, atoms.data()), INT32_MIN) << "saturates";

@@ -206,7 +206,7 @@ TEST(Index, DblclickForwardsToTheBufferNowNamed) {
   // Created after the object: the stored reference is none, the name finds it.
   make_counting_buffer(h, "ix_click", 3, 1);
   x->double_click();
-  EXPECT_EQ(dphost::buffer_calls("ix_click").dblclicks, 1);
+  EXPECT_EQ(standin::buffer_calls("ix_click").dblclicks, 1);
   EXPECT_EQ(lines_with(h, "ix_click").back(),
             "buffer~ ix_click: 3 frames, 1 channel, 44100 Hz, 0.07 ms");
 }

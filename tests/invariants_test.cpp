@@ -19,7 +19,7 @@ namespace {
 
 using dp::test::bits;
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 struct Row {
   const char* box;

@@ -47,9 +47,9 @@ void append(std::vector<double>& to, const std::vector<double>& values) {
 
 void append(std::vector<double>& to, double value, int count) { to.insert(to.end(), count, value); }
 
-int bangs(Harness& h, dphost::Instance* line) {
+int bangs(Harness& h, standin::Instance* line) {
   int count = 0;
-  for (const dphost::OutletMessage& m : h.outlet_messages()) {
+  for (const standin::OutletMessage& m : h.outlet_messages()) {
     EXPECT_EQ(m.from, line);
     EXPECT_EQ(m.outlet, 2);
     EXPECT_EQ(m.text, "bang");
@@ -82,7 +82,7 @@ TEST(Line, HundredMillisecondRampIs4410SamplesAndOneBang) {
 
     ASSERT_EQ(bangs(h, line), 1);
     ASSERT_EQ(h.clock_requests().size(), 1u);
-    const dphost::ClockRequest& request = h.clock_requests()[0];
+    const standin::ClockRequest& request = h.clock_requests()[0];
     EXPECT_EQ(request.owner, line->record());
     EXPECT_EQ(request.delay_ms, 0.0);
     const int64_t asking_vector = vector_start(4409, vector_size);
@@ -371,19 +371,19 @@ TEST(Line, RampLengthsOutsideTheInt32RangeStayInsideTheVector) {
 TEST(Line, HostMemoryAndClockAreGivenBack) {
   Harness h(kRate, 64);
   auto* line = h.create("dp.line~");
-  EXPECT_EQ(h.memory_change(), (dphost::MemoryBalance{0, 0, 1, 1}));
+  EXPECT_EQ(h.memory_change(), (standin::MemoryBalance{0, 0, 1, 1}));
   h.send(line, 0, "list 1 0 2 0 3 0");
-  EXPECT_EQ(h.memory_change(), (dphost::MemoryBalance{32, 1, 1, 1}));
+  EXPECT_EQ(h.memory_change(), (standin::MemoryBalance{32, 1, 1, 1}));
   h.run(64);
   h.send(line, 0, "list 1 0 2 0 3 0 4 0 5 0");  // a new array of four pairs
-  EXPECT_EQ(h.memory_change(), (dphost::MemoryBalance{64, 1, 1, 1}));
+  EXPECT_EQ(h.memory_change(), (standin::MemoryBalance{64, 1, 1, 1}));
   h.send(line, 0, "list 5 0 4 0 3 0 2 0 1 0");  // the same size: reused
   h.send(line, 0, "list 0 0");                  // one pair: the array stays
-  EXPECT_EQ(h.memory_change(), (dphost::MemoryBalance{64, 1, 1, 1}));
+  EXPECT_EQ(h.memory_change(), (standin::MemoryBalance{64, 1, 1, 1}));
   h.send(line, 0, "list 1 100 2 100 3 100");  // freed in the middle of a ramp
   h.run(64);
   h.remove(line);
-  EXPECT_EQ(h.memory_change(), dphost::MemoryBalance{});
+  EXPECT_EQ(h.memory_change(), standin::MemoryBalance{});
   EXPECT_TRUE(h.console_since_start().empty());  // t_freebytes got the sizes it gave
 }
 

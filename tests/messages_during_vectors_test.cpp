@@ -24,7 +24,7 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 constexpr int kVector = 64;
 

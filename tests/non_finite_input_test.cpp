@@ -17,7 +17,7 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 constexpr int kVector = 64;
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();

@@ -441,7 +441,7 @@ TEST(Play, HelpTextsAndDblclick) {
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 6), "(signal) Channel 7 Output");
   make_counting_buffer(h, "pl_help", 4, 1, kFramesPerSecond);
   x->double_click();
-  EXPECT_EQ(dphost::buffer_calls("pl_help").dblclicks, 1);
+  EXPECT_EQ(standin::buffer_calls("pl_help").dblclicks, 1);
 }
 
 }  // namespace

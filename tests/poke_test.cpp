@@ -173,9 +173,9 @@ TEST(Poke, ChangeNotificationAfterEveryVectorWithAValidBuffer) {
   for (const Path& p : paths) {
     SCOPED_TRACE(p.name);
     p.prepare();
-    const int64_t before = dphost::buffer_calls("pk_dirty").dirties;
+    const int64_t before = standin::buffer_calls("pk_dirty").dirties;
     h.run(12);
-    EXPECT_EQ(dphost::buffer_calls("pk_dirty").dirties - before, p.notifications);
+    EXPECT_EQ(standin::buffer_calls("pk_dirty").dirties - before, p.notifications);
     EXPECT_EQ(b->b_inuse.load(), 2);
   }
   b->b_inuse.store(0);
@@ -251,7 +251,7 @@ TEST(Poke, HelpTextsAndDblclick) {
                     {});
   make_buffer(h, "pk_help", 4, 1);
   x->double_click();
-  EXPECT_EQ(dphost::buffer_calls("pk_help").dblclicks, 1);
+  EXPECT_EQ(standin::buffer_calls("pk_help").dblclicks, 1);
 }
 
 }  // namespace

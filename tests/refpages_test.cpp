@@ -58,13 +58,13 @@ xmlNodePtr child(xmlNodePtr node, const char* name) {
 }
 
 std::vector<std::string> objects() {
-  dphost::add_search_path(DP_BIN_DIR);
-  return dphost::list_plugins();
+  standin::add_search_path(DP_BIN_DIR);
+  return standin::list_plugins();
 }
 
 // An instance to ask: created bare, or with a name where the object requires one.
-dphost::Instance* create(dphost::Graph& graph, const std::string& object) {
-  dphost::Instance* instance = graph.create(object);
+standin::Instance* create(standin::Graph& graph, const std::string& object) {
+  standin::Instance* instance = graph.create(object);
   return instance ? instance : graph.create(object + " name");
 }
 
@@ -87,8 +87,8 @@ TEST(ReferencePages, EachParsesAndNamesEveryInletAndOutletWithItsHelpText) {
     EXPECT_EQ(attribute(root, "name"), object);
     EXPECT_FALSE(content(child(root, "digest")).empty());
 
-    dphost::Graph graph;
-    dphost::Instance* instance = create(graph, object);
+    standin::Graph graph;
+    standin::Instance* instance = create(graph, object);
     ASSERT_NE(instance, nullptr);
     struct Ports {
       const char* list;
@@ -109,7 +109,7 @@ TEST(ReferencePages, EachParsesAndNamesEveryInletAndOutletWithItsHelpText) {
       }
     }
     std::string why;
-    const t_class* cls = dphost::find_class(object, &why);
+    const t_class* cls = standin::find_class(object, &why);
     ASSERT_NE(cls, nullptr) << why;
     const auto methods = children(child(root, "methodlist"), "method");
     EXPECT_FALSE(methods.empty() && !cls->registrations.empty() && object != "dp.sqrt~");

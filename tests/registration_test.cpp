@@ -74,7 +74,7 @@ TEST(Registration, EveryPluginRegistersInItsOwnOrder) {
   dp::test::Harness h;  // adds the build's plug-in folder to the search path
   for (const Row& row : rows()) {
     std::string why;
-    t_class* cls = dphost::find_class(row.name, &why);
+    t_class* cls = standin::find_class(row.name, &why);
     ASSERT_NE(cls, nullptr) << why;
     EXPECT_EQ(cls->new_kinds, row.creation_kinds) << row.name;
     EXPECT_EQ(cls->registrations, row.registrations) << row.name;

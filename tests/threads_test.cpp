@@ -15,7 +15,7 @@
 namespace {
 
 using dp::test::Harness;
-using dphost::Instance;
+using standin::Instance;
 
 struct Row {
   const char* box;

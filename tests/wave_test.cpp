@@ -364,7 +364,7 @@ TEST(Wave, HelpTextsAndDblclick) {
   EXPECT_EQ(x->assist(ASSIST_OUTLET, 3), "(signal) Channel 4 Output");
   make_counting_buffer(h, "wv_help", 4, 1, kFramesPerSecond);
   x->double_click();
-  EXPECT_EQ(dphost::buffer_calls("wv_help").dblclicks, 1);
+  EXPECT_EQ(standin::buffer_calls("wv_help").dblclicks, 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace dp::test {
 
 // Every expected sample from sample `first` on, bit for bit on both outlets.
-inline void expect_pairs(Harness& h, dphost::Instance* object, const std::vector<double>& expected,
+inline void expect_pairs(Harness& h, standin::Instance* object, const std::vector<double>& expected,
                          size_t first = 0) {
   const std::vector<float>& plain = h.output(object, 0);
   const std::vector<float>& hires = h.output(object, 1);
@@ -46,7 +46,7 @@ inline std::vector<std::string> lines_with(const Harness& h, const std::string& 
 }
 
 // Each inlet's and outlet's text in order, and no text for the index after the last of each.
-inline void expect_help_texts(dphost::Instance* object, std::initializer_list<const char*> inlets,
+inline void expect_help_texts(standin::Instance* object, std::initializer_list<const char*> inlets,
                               std::initializer_list<const char*> outlets) {
   auto expect_side = [object](int which, const char* side,
                               std::initializer_list<const char*> texts) {

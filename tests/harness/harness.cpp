@@ -6,7 +6,7 @@ namespace {
 // Plug-ins come from the build's own folder, whatever folder a test runs in.
 void add_plugin_folder_once() {
   static const bool added = [] {
-    dphost::add_search_path(DP_PLUGIN_DIR);
+    standin::add_search_path(DP_PLUGIN_DIR);
     return true;
   }();
   (void)added;
@@ -14,9 +14,9 @@ void add_plugin_folder_once() {
 }  // namespace
 
 Harness::Harness(double sample_rate, int vector_size)
-    : graph_(std::make_unique<dphost::Graph>(sample_rate, vector_size)),
-      console_start_(dphost::console_lines().size()),
-      memory_start_(dphost::memory_balance()) {
+    : graph_(std::make_unique<standin::Graph>(sample_rate, vector_size)),
+      console_start_(standin::console_lines().size()),
+      memory_start_(standin::memory_balance()) {
   add_plugin_folder_once();
 }
 
@@ -152,13 +152,13 @@ std::vector<double> Harness::joined(Instance* instance, int plain_outlet) {
 void Harness::clear_outputs() { recorded_.clear(); }
 
 std::vector<std::string> Harness::console_since_start() const {
-  const auto& lines = dphost::console_lines();
+  const auto& lines = standin::console_lines();
   if (console_start_ >= lines.size()) return {};
   return {lines.begin() + static_cast<long>(console_start_), lines.end()};
 }
 
-dphost::MemoryBalance Harness::memory_change() const {
-  dphost::MemoryBalance now = dphost::memory_balance();
+standin::MemoryBalance Harness::memory_change() const {
+  standin::MemoryBalance now = standin::memory_balance();
   return {now.bytes - memory_start_.bytes, now.blocks - memory_start_.blocks,
           now.records - memory_start_.records, now.clocks - memory_start_.clocks};
 }

@@ -28,18 +28,18 @@
 #include <string_view>
 #include <vector>
 
-#include "../../host/runtime.h"
+#include "runtime.h"
 
 namespace dp::test {
 
-using dphost::Instance;
+using standin::Instance;
 
 class Harness {
  public:
   explicit Harness(double sample_rate = 44100.0, int vector_size = 64);
   ~Harness();
 
-  dphost::Graph& graph() { return *graph_; }
+  standin::Graph& graph() { return *graph_; }
 
   Instance* create(std::string_view box_text);      // a test failure when it fails
   Instance* try_create(std::string_view box_text);  // null when it fails
@@ -78,12 +78,12 @@ class Harness {
   std::vector<double> joined(Instance* instance, int plain_outlet);
   void clear_outputs();
 
-  const std::vector<std::string>& console() const { return dphost::console_lines(); }
+  const std::vector<std::string>& console() const { return standin::console_lines(); }
   // Console lines since the harness began.
   std::vector<std::string> console_since_start() const;
-  std::vector<dphost::OutletMessage>& outlet_messages() { return graph_->outlet_messages(); }
-  std::vector<dphost::ClockRequest>& clock_requests() { return graph_->clock_requests(); }
-  dphost::MemoryBalance memory_change() const;
+  std::vector<standin::OutletMessage>& outlet_messages() { return graph_->outlet_messages(); }
+  std::vector<standin::ClockRequest>& clock_requests() { return graph_->clock_requests(); }
+  standin::MemoryBalance memory_change() const;
 
  private:
   struct Feed {
@@ -96,11 +96,11 @@ class Harness {
   };
   void record_vector();
   void fill_feeds();
-  std::unique_ptr<dphost::Graph> graph_;
+  std::unique_ptr<standin::Graph> graph_;
   std::vector<Feed> feeds_;
   std::map<std::pair<const Instance*, int>, std::vector<float>> recorded_;
   size_t console_start_;
-  dphost::MemoryBalance memory_start_;
+  standin::MemoryBalance memory_start_;
 };
 
 // Bits of a float or double, for exact comparisons.

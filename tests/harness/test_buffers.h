@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "../../host/buffers.h"
+#include "buffers.h"
 #include "harness.h"
 
 namespace dp::test {
@@ -20,7 +20,7 @@ inline t_buffer* make_buffer(Harness& h, const std::string& name, int frames, in
   auto* box = h.create("buffer~ " + name + " 0 " + std::to_string(channels));
   if (sample_rate != 0) h.send(box, 0, "sr " + std::to_string(sample_rate));
   h.send(box, 0, "sizeinsamps " + std::to_string(frames));
-  return dphost::find_host_buffer(name);
+  return standin::find_host_buffer(name);
 }
 
 inline t_buffer* make_counting_buffer(Harness& h, const std::string& name, int frames, int channels,

@@ -6,7 +6,7 @@
 #include "plot.h"
 #include "sound_file.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 namespace {
 
 // A number in plain decimal or exponent form; "inf", "nan" and hexadecimal forms are refused.
@@ -303,4 +303,4 @@ Exit status: 0 success, 1 the patch or a file could not be used, 2 usage error.
 )";
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -9,7 +9,7 @@
 
 #include "failure.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // A time as written on the command line: "4410" (samples), "100ms", "2.5s".
 struct Time {
@@ -81,4 +81,4 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
 // The usage text printed by "dphost --help".
 const char* usage_text();
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace dphost::cli {
+namespace standin::cli {
 namespace {
 
 constexpr size_t flush_size = 1 << 16;
@@ -113,4 +113,4 @@ bool CsvWriter::close(Failure* failure) {
   return true;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

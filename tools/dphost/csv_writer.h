@@ -10,7 +10,7 @@
 #include "failure.h"
 #include "replacing_file.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // The shortest text that reads back to the same float32 (at most 9 significant digits): "nan"
 // for every NaN, "inf", "-inf", and "-0" for a negative zero.
@@ -39,10 +39,10 @@ class CsvWriter {
   std::string file_;
   std::FILE* stream_ = nullptr;
   bool owned_ = false;
-  ReplacingFile output_;
+  dp::files::ReplacingFile output_;
   bool failed_ = false;
   int64_t frame_ = 0;
   std::string buffer_;
 };
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -6,7 +6,7 @@
 #include "classes.h"
 #include "runtime.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 namespace {
 
 const char* kind_text(int16_t kind) {
@@ -150,4 +150,4 @@ bool list_objects(Terminal& terminal, Failure*) {
   return true;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

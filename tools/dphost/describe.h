@@ -6,7 +6,7 @@
 #include "failure.h"
 #include "terminal.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // Prints an object's inlets and outlets with their help texts, exactly as the object writes
 // them, and the messages it understands. `text` is an object name, or a box text with creation
@@ -17,4 +17,4 @@ bool describe_object(const std::string& text, Terminal& terminal, Failure* failu
 // Prints the plug-ins found on the search path, one name a line.
 bool list_objects(Terminal& terminal, Failure* failure);
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

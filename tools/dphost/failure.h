@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace dphost::cli {
+namespace standin::cli {
 
 enum ExitStatus : int {
   exit_success = 0,
@@ -19,4 +19,4 @@ struct Failure {
 inline Failure usage_failure(std::string message) { return {exit_usage, std::move(message)}; }
 inline Failure unusable(std::string message) { return {exit_unusable, std::move(message)}; }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

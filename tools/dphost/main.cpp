@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace dphost::cli;
+using namespace standin::cli;
 
 bool add_paths(const std::vector<std::string>& paths, Failure* failure) {
   for (const std::string& path : paths) {
@@ -24,7 +24,7 @@ bool add_paths(const std::vector<std::string>& paths, Failure* failure) {
       *failure = unusable("--path " + path + ": not a folder");
       return false;
     }
-    dphost::add_search_path(path);
+    standin::add_search_path(path);
   }
   return true;
 }

@@ -11,7 +11,7 @@
 
 #include "builtins/signal_bus.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 namespace {
 
 using nlohmann::json;
@@ -788,4 +788,4 @@ const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::strin
   }
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

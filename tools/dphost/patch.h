@@ -13,7 +13,7 @@
 #include "runtime.h"
 #include "terminal.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // What the reader accepts at most; beyond any of these the patch is refused with one line.
 struct PatchLimits {
@@ -102,4 +102,4 @@ const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::strin
 // "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages.
 std::string describe_box(const PatchBox& box);
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

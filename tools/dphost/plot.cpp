@@ -17,7 +17,7 @@
 #include "replacing_file.h"
 #include "runtime.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // The reduction of one drawn signal: per pixel column (bin), the first, last, smallest and
 // largest finite value of its frames.
@@ -390,7 +390,7 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
   for (const Panel& p : panels_) height += p.height();
   const bool svg = is_svg(file);
   // Written beside the target and renamed over it only when complete, like every other output.
-  ReplacingFile output;
+  dp::files::ReplacingFile output;
   std::string why;
   if (!output.open(file, &why)) {
     *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
@@ -453,4 +453,4 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
   return true;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -12,11 +12,11 @@
 
 #include "failure.h"
 
-namespace dphost {
+namespace standin {
 class Instance;
 }
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // Picture size: panels are stacked in a picture of this width; a panel's height grows by the
 // strip that shows the hi-res halves on their own scale.
@@ -63,4 +63,4 @@ class SignalPlot {
   int64_t frames_done_ = 0;
 };
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -14,7 +14,7 @@
 #include "runtime.h"
 #include "sound_file.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -437,4 +437,4 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   return true;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

@@ -5,8 +5,8 @@
 #include "failure.h"
 #include "terminal.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* failure);
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

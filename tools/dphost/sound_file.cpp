@@ -9,7 +9,7 @@
 
 #include "sound_formats.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 namespace {
 constexpr size_t pending_samples = 1 << 16;  // samples gathered before each write
@@ -58,7 +58,7 @@ bool SoundFile::open(const std::string& file, int channels, double sample_rate, 
     return false;
   }
   std::string why;
-  if (!format_can_hold(format, frames, channels, &why)) {
+  if (!dp::files::format_can_hold(format, frames, channels, &why)) {
     *failure = unusable(file + ": cannot write the sound file: " + why);
     return false;
   }
@@ -67,7 +67,7 @@ bool SoundFile::open(const std::string& file, int channels, double sample_rate, 
     *failure = unusable(file + ": cannot write the sound file: " + why);
     return false;
   }
-  sound_ = open_sound_for_writing(output_.descriptor(), &info);
+  sound_ = dp::files::open_sound_for_writing(output_.descriptor(), &info);
   if (!sound_) {
     *failure = unusable(file + ": cannot write the sound file: " + sf_strerror(nullptr));
     output_.discard();
@@ -123,4 +123,4 @@ bool SoundFile::close(Failure* failure) {
   return true;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

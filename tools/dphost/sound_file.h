@@ -10,7 +10,7 @@
 
 typedef struct sf_private_tag SNDFILE;
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // The format for a file name's extension: .wav (float32), .aif/.aiff (float32), .flac (24-bit).
 // False for any other extension.
@@ -39,7 +39,7 @@ class SoundFile {
   void write_pending();
   std::string file_;
   SNDFILE* sound_ = nullptr;
-  ReplacingFile output_;
+  dp::files::ReplacingFile output_;
   int channels_ = 0;
   bool integer_samples_ = false;
   std::vector<float> pending_;  // interleaved frames not yet written
@@ -47,4 +47,4 @@ class SoundFile {
   std::string why_;
 };
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

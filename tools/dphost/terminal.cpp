@@ -6,7 +6,7 @@
 
 #include "runtime.h"
 
-namespace dphost::cli {
+namespace standin::cli {
 
 Terminal::Terminal() : is_terminal_(isatty(STDERR_FILENO) == 1) {
   set_console_sink([this](const std::string& line) {
@@ -52,4 +52,4 @@ void Terminal::clear_progress() {
   progress_showing_ = false;
 }
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

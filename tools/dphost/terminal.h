@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace dphost::cli {
+namespace standin::cli {
 
 // Routes the host's console to standard error. While capturing, console lines are kept back
 // instead, so that the reason a box could not be created can go into dphost's own error line.
@@ -34,4 +34,4 @@ class Terminal {
   std::vector<std::string> captured_;
 };
 
-}  // namespace dphost::cli
+}  // namespace standin::cli

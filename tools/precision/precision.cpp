@@ -14,8 +14,8 @@
 
 namespace {
 
-using dphost::Graph;
-using dphost::Instance;
+using standin::Graph;
+using standin::Instance;
 
 constexpr double rate = 44100.0;
 constexpr int vector_size = 64;
@@ -31,7 +31,7 @@ double phase_distance(double a, double b) {
 }
 
 void keep_the_host_lean(Graph& graph) {
-  dphost::clear_console();
+  standin::clear_console();
   graph.outlet_messages().clear();
   graph.clock_requests().clear();
 }
@@ -144,9 +144,9 @@ void frames_past_2_24() {
   constexpr int64_t run = frames - start - 64;
   Graph graph(rate, vector_size);
   graph.create("buffer~ big");
-  dphost::Instance* buffer = graph.instances().back().get();
+  standin::Instance* buffer = graph.instances().back().get();
   buffer->send_text(0, "sizeinsamps " + std::to_string(frames));
-  t_buffer* b = dphost::find_host_buffer("big");
+  t_buffer* b = standin::find_host_buffer("big");
   for (int64_t f = 0; f < b->b_frames; ++f) b->b_samples[f] = static_cast<float>(f % 65536);
   Instance* count = graph.create("dp.count~");
   Instance* pair = graph.create("dp.index~ big");

@@ -43,7 +43,7 @@ std::vector<t_atom> placeholders(const std::vector<int16_t>& kinds) {
     if (kinds[k] == A_LONG || kinds[k] == A_FLOAT || kinds[k] == A_SYM) needed = k + 1;
   std::vector<t_atom> atoms;
   for (size_t k = 0; k < needed; ++k)
-    atoms.push_back(kinds[k] == A_SYM ? dphost::make_symbol("name") : dphost::make_int(0));
+    atoms.push_back(kinds[k] == A_SYM ? standin::make_symbol("name") : standin::make_int(0));
   return atoms;
 }
 
@@ -61,11 +61,11 @@ void add_message(ObjectFacts* facts, const std::string& selector,
 }  // namespace
 
 bool object_facts(const std::string& name, ObjectFacts* facts, std::string* why) {
-  const t_class* cls = dphost::find_class(name, why);
+  const t_class* cls = standin::find_class(name, why);
   if (!cls) return false;
-  dphost::Graph graph;
+  standin::Graph graph;
   std::vector<t_atom> arguments = placeholders(cls->new_kinds);
-  dphost::Instance* instance = graph.create(name, arguments);
+  standin::Instance* instance = graph.create(name, arguments);
   if (!instance) {
     *why = name + ": cannot be created to be asked";
     return false;

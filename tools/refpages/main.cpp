@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const fs::path pages = argv[1], out = argv[2];
   std::error_code ec;
   fs::create_directories(out, ec);
-  const std::vector<std::string> objects = dphost::list_plugins();
+  const std::vector<std::string> objects = standin::list_plugins();
   if (objects.empty()) {
     std::fprintf(stderr, "dp_refpages: no plug-ins on the search path\n");
     return 1;

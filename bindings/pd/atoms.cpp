@@ -1,0 +1,30 @@
+// Atoms: Pd's converted to the host's.
+#include <cmath>
+
+#include "adapter.h"
+
+namespace dppd {
+
+t_atom from_pd(const Atom& atom) {
+  t_atom a{};
+  if (atom.is_symbol) {
+    a.a_type = A_SYM;
+    a.a_w.w_sym = static_cast<t_symbol*>(atom.symbol);
+  } else if (std::trunc(atom.number) == atom.number && atom.number >= -2147483648.0f &&
+             atom.number < 2147483648.0f) {
+    a.a_type = A_LONG;
+    a.a_w.w_long = static_cast<int32_t>(atom.number);
+  } else {
+    a.a_type = A_FLOAT;
+    a.a_w.w_float = atom.number;
+  }
+  return a;
+}
+
+std::vector<t_atom> from_pd(int argc, const Atom* argv) {
+  std::vector<t_atom> atoms;
+  for (int i = 0; i < argc; ++i) atoms.push_back(from_pd(argv[i]));
+  return atoms;
+}
+
+}  // namespace dppd

@@ -1,0 +1,159 @@
+// Pd's dsp call, with the connection counts the objects need, the routines the host half adds
+// to the chain, and the polling fallback for numbers on secondary signal inlets.
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "box.h"
+
+extern "C" {
+#include <g_canvas.h>
+#include <m_imp.h>
+}
+
+namespace dppd::pd {
+namespace {
+
+// Before the object's routines: a number Pd stored as the inlet's scalar (it was NaN, the
+// "nothing arrived" mark) goes to the object as a message. Where Pd still fills the inlet's
+// vector (with the scalar), the vector is cleared, to read zeros as an unconnected inlet
+// should; where the fill was removed, the object reads the shared zeros instead.
+t_int* poll_inlet(t_int* w) {
+  auto* box = reinterpret_cast<Box*>(w[1]);
+  const int index = static_cast<int>(w[2]);
+  t_float* scalar = obj_findsignalscalar(&box->ob, index);
+  if (scalar && !std::isnan(*scalar)) {
+    const Atom a{false, *scalar, nullptr};
+    *scalar = NAN;
+    adapter::message(box->instance, index, &s_float, 1, &a);
+  }
+  return w + 3;
+}
+
+t_int* poll_inlet_and_clear(t_int* w) {
+  poll_inlet(w);
+  auto* vector = reinterpret_cast<t_sample*>(w[3]);
+  const int n = static_cast<int>(w[4]);
+  std::memset(vector, 0, sizeof(t_sample) * static_cast<size_t>(n));
+  return w + 5;
+}
+
+void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
+                 const std::vector<bool>& fill_removed) {
+  for (int k = 1; k < inlets; ++k) {
+    if (counts[k]) continue;
+    if (fill_removed[static_cast<size_t>(k)])
+      dsp_add(poll_inlet, 2, box, static_cast<t_int>(k));
+    else
+      dsp_add(poll_inlet_and_clear, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
+              static_cast<t_int>(sp[k]->s_n));
+  }
+}
+
+// Connections from signal outlets into inlet `index` of the box: Pd keeps its own counts
+// private, so the patch's lines are walked (only at a dsp call).
+int16_t signal_connections_into(t_canvas* canvas, const t_object* ob, int index) {
+  if (!canvas) return 0;
+  t_linetraverser t;
+  int16_t n = 0;
+  linetraverser_start(&t, canvas);
+  while (linetraverser_next(&t)) {
+    if (t.tr_ob2 == ob && t.tr_inno == index && obj_issignaloutlet(t.tr_ob, t.tr_outno) &&
+        n < INT16_MAX)
+      ++n;
+  }
+  return n;
+}
+
+int16_t connections_from(const t_object* ob, int outlet) {
+  t_outlet* o = nullptr;
+  t_outconnect* c = obj_starttraverseoutlet(ob, &o, outlet);
+  int16_t n = 0;
+  while (c && n < INT16_MAX) {
+    t_object* to = nullptr;
+    t_inlet* in = nullptr;
+    int which = 0;
+    c = obj_nexttraverseoutlet(c, &to, &in, &which);
+    ++n;
+  }
+  return n;
+}
+
+// Pd hands an outlet the memory of an inlet whose signal it has just freed, and frees inlets
+// in order, so an outlet often gets the memory of an inlet at another position (the objects
+// allow only the same position; the binding would copy that inlet every vector). The box's
+// outlet signals are all new, unused yet and of one size, so their vectors can be exchanged
+// among them before anyone reads them: wherever outlet j has inlet k's memory and the box has
+// an outlet k, the two outlets exchange vectors.
+bool exchangeable(const t_signal* a, const t_signal* b) {
+  return !a->s_isborrowed && !b->s_isborrowed && !a->s_borrowedfrom && !b->s_borrowedfrom &&
+         a->s_n == b->s_n && a->s_vecsize == b->s_vecsize;
+}
+
+void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
+                             const std::vector<float*>& inlet_vectors) {
+  const int inlets = static_cast<int>(inlet_vectors.size());
+  for (int j = 0; j < outlets; ++j) {
+    // Each exchange puts one outlet at its own inlet's memory for good, so this ends.
+    for (int tries = 0; tries < outlets; ++tries) {
+      int k = 0;
+      while (k < inlets &&
+             (k == j || inlet_vectors[static_cast<size_t>(k)] != outlet_signals[j]->s_vec))
+        ++k;
+      if (k >= inlets || k >= outlets || !exchangeable(outlet_signals[j], outlet_signals[k])) break;
+      std::swap(outlet_signals[j]->s_vec, outlet_signals[k]->s_vec);
+    }
+  }
+}
+
+}  // namespace
+
+void dsp_call(Box* box, t_signal** sp) {
+  const int inlets = obj_nsiginlets(&box->ob);
+  const int outlets = obj_nsigoutlets(&box->ob);
+  // Nothing may be added to the chain before this: Pd's fills have to be its last routines.
+  const InletFills fills = find_inlet_fills(box, sp, inlets);
+  // An inlet has a connection where Pd did not fill it. Where the fills cannot tell, the
+  // patch's lines are walked instead (for every inlet of every box: slow in a large patch).
+  const bool from_fills = fills.readable && fills_tell_connections();
+  std::vector<float*> vectors;
+  std::vector<int16_t> counts;
+  for (int k = 0; k < inlets; ++k) {
+    vectors.push_back(sp[k]->s_vec);
+    // The signal inlets are the box's first inlets, so signal inlet k is inlet k.
+    counts.push_back(from_fills ? !fills.filled[static_cast<size_t>(k)]
+                                : signal_connections_into(box->canvas, &box->ob, k));
+  }
+  const int all_outlets = obj_noutlets(&box->ob);
+  for (int m = 0, j = 0; m < all_outlets && j < outlets; ++m) {
+    if (!obj_issignaloutlet(&box->ob, m)) continue;
+    vectors.push_back(sp[inlets + j]->s_vec);
+    counts.push_back(connections_from(&box->ob, m));
+    ++j;
+  }
+  // Without its fill, an inlet reads the shared zeros.
+  const bool removed = remove_inlet_fills(fills);
+  std::vector<bool> cleared(static_cast<size_t>(inlets), false);
+  for (int k = 0; k < inlets; ++k) {
+    if (!removed || !fills.filled[static_cast<size_t>(k)]) continue;
+    vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
+    cleared[static_cast<size_t>(k)] = true;
+  }
+  match_outlets_to_inlets(sp + inlets, outlets,
+                          std::vector<float*>(vectors.begin(), vectors.begin() + inlets));
+  for (int j = 0; j < outlets; ++j)
+    vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
+  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, cleared);
+  adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
+}
+
+void chain_add(Routine routine, int count, intptr_t* arguments) {
+  dsp_addv(reinterpret_cast<t_perfroutine>(routine), count, reinterpret_cast<t_int*>(arguments));
+}
+
+void chain_add_copy(float* from, float* to, int n) { dsp_add_copy(from, to, n); }
+
+float global_sample_rate() { return sys_getsr(); }
+
+}  // namespace dppd::pd

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace standin {
+void count_record(int delta);
+void count_clock(int delta);
+}  // namespace standin

@@ -1,0 +1,35 @@
+// The host binding of dp.minus~ (A - B).
+#include "binary_operators_class.h"
+#include "minus.h"
+
+using dp::minus::Record;
+
+static t_class* the_class;
+
+static void* new_object(double scalar) {
+  return dp::binary_operators::new_object(the_class, scalar);
+}
+
+static void dsp(Record* x, t_signal** sp, int16_t* count) {
+  dp::binary_operators::dsp(
+      x, sp, count,
+      {dp::minus::perform_signal, dp::minus::perform_scalar, dp::minus::perform_scalar_left});
+}
+
+// The number handlers are the shared ones: any inlet sets the scalar.
+
+static const char* const outlet_texts[] = {
+    "(signal) Subtraction Result",
+    "(signal) Sub Hi-Res Output",
+};
+
+static void assist(Record*, void*, int32_t which, int32_t index, char* text) {
+  dp::assist_from_tables(which, index, text, dp::binary_operators::inlet_texts, outlet_texts);
+}
+
+DP_PLUGIN_MAIN {
+  dp::binary_operators::register_class(&the_class, reinterpret_cast<method>(new_object),
+                                       reinterpret_cast<method>(dsp),
+                                       reinterpret_cast<method>(assist));
+  return 0;
+}
