@@ -64,6 +64,8 @@ OBJECTS = {
              [("phasor~ 3", 0, 0)]),
     "index": ("dp.index~ cost-buffer", "cyclone/index~ cost-array", "cyclone's `index~`",
               [("frames", 0, 0)]),
+    "index-tabread": ("dp.index~ cost-buffer", "tabread~ cost-array", "Pd's `tabread~`",
+                      [("frames", 0, 0)]),
     "poke": ("dp.poke~ cost-buffer", "cyclone/poke~ cost-array", "cyclone's `poke~`",
              [("noise~", 0, 0), ("frames", 1, 1)]),
 }

@@ -15,7 +15,9 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
   dp::binary_operators::dsp(
       x, sp, count,
       {DP_CHOSEN_CLONE(dp::plus::perform_signal), DP_CHOSEN_CLONE(dp::plus::perform_scalar),
-       DP_CHOSEN_CLONE(dp::plus::perform_scalar)});
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar), DP_CHOSEN_CLONE(dp::plus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain)});
 }
 
 // The number handlers are the shared ones: any inlet sets the scalar.

@@ -1,5 +1,6 @@
 // ideal_ramp~: the serial chain of dp.line~ during a ramp and nothing else, for the side-by-side
-// in Pd (bench/pd/cost.py): value += increment at every sample, in double, sent as a pair. A
+// in Pd (bench/pd/cost.py): value += increment at every sample, in double, sent as a pair, in
+// the loop shape that runs it fastest at each vector size. A
 // list "destination time_ms" starts a ramp from the current value; no queue, no bang, no end.
 #include "ideal_loop.h"
 
@@ -21,9 +22,23 @@ struct Ramp {
   const int n = static_cast<int>(w[4]);
   double value = x->value;
   const double increment = x->increment;
-  for (int i = 0; i < n; ++i) {
-    ideal_split(value, out, out_hires, i);
-    value = value + increment;
+  // Short vectors in one pass; longer ones sum a block of doubles, then split it, which leaves
+  // the chain alone in its loop.
+  if (n <= 16) {
+    for (int i = 0; i < n; ++i) {
+      ideal_split(value, out, out_hires, i);
+      value = value + increment;
+    }
+  } else {
+    double block[64];
+    for (int start = 0; start < n; start += 64) {
+      const int length = n - start < 64 ? n - start : 64;
+      for (int i = 0; i < length; ++i) {
+        block[i] = value;
+        value = value + increment;
+      }
+      for (int i = 0; i < length; ++i) ideal_split(block[i], out + start, out_hires + start, i);
+    }
   }
   x->value = value;
   return w + 5;
