@@ -63,7 +63,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out_hires = perform_vector(w, 2);
   Record* x = perform_record<Record>(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   // The restart is taken before the start and the maximum are read: a message that sets them
   // raises it after, so the values it set are the ones read here.
@@ -100,6 +99,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_scalar, scalar_body, 3, 5)
 
 }  // namespace dp::count

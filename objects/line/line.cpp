@@ -117,7 +117,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out = perform_vector(w, 2);
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   // The usual vector: nothing asked for, and a running ramp that goes on past its end.
   if (!request_waiting(x->jump_requested) && !request_waiting(x->ramp_requested) &&
@@ -185,6 +184,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_scalar, scalar_body, 1, 5)
 
 }  // namespace dp::line

@@ -73,7 +73,6 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   float* out = perform_vector(w, 4);
   float* out_hires = perform_vector(w, 5);
   const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + 7;
 
   const double step_per_hz = x->phase_step_per_hz;
   double p = starting_phase(x);
@@ -105,7 +104,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out = perform_vector(w, 2);
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   const double s = load_shared(x->frequency) * x->phase_step_per_hz;
   double p = starting_phase(x);
@@ -129,7 +127,7 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_signal, signal_body)
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_signal, signal_body, 1, 7)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_scalar, scalar_body, 1, 5)
 
 }  // namespace dp::phasor
