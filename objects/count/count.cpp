@@ -23,7 +23,16 @@ template <bool HasMaximum>
 DP_PERFORM_BODY double count_short(double c, double start, double maximum, float* out,
                                    float* out_hires, int32_t n) {
   double next = c;
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    double counts[8];
+    for (int k = 0; k < 8; ++k) {
+      counts[k] = next;
+      next = next + 1.0;
+    }
+    split_eight(counts, out + i, out_hires + i);
+  }
+  for (; i < n; ++i) {
     split(next, out, out_hires, i);
     next = next + 1.0;
   }

@@ -33,7 +33,16 @@ DP_PERFORM_BODY double ramp(double value, double increment, float* out, float* o
   if (count <= short_ramp) {
     float* plain = out + from;
     float* hires = out_hires + from;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      double values[8];
+      for (int k = 0; k < 8; ++k) {
+        values[k] = value;
+        value = value + increment;
+      }
+      split_eight(values, plain + i, hires + i);
+    }
+    for (; i < count; ++i) {
       split(value, plain, hires, i);
       value = value + increment;
     }

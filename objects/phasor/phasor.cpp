@@ -77,7 +77,16 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const double step_per_hz = x->phase_step_per_hz;
   double p = starting_phase(x);
   if (n <= short_vector) {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      // The eight inputs are read before the eight outputs are written.
+      double phases[8];
+      for (int k = 0; k < 8; ++k) {
+        phases[k] = p = advance(p, join(frequency[i + k], frequency_hires[i + k]) * step_per_hz);
+      }
+      split_eight(phases, kCycleReciprocal, out + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       p = advance(p, join(frequency[i], frequency_hires[i]) * step_per_hz);
       split(p * kCycleReciprocal, out, out_hires, i);
     }
@@ -108,7 +117,13 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   const double s = load_shared(x->frequency) * x->phase_step_per_hz;
   double p = starting_phase(x);
   if (n <= short_vector) {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      double phases[8];
+      for (int k = 0; k < 8; ++k) phases[k] = p = advance(p, s);
+      split_eight(phases, kCycleReciprocal, out + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       p = advance(p, s);
       split(p * kCycleReciprocal, out, out_hires, i);
     }
