@@ -15,15 +15,20 @@ using int_handler = void (*)(void*, int32_t);
 using float_handler = void (*)(void*, double);
 using bang_handler = void (*)(void*);
 
-void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms);
+void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
+          const double* whole_number);
 
 // A one-number list is that number; what the other host does with a one-number message.
-void send_number_list(Instance* instance, int inlet, const std::vector<t_atom>& atoms) {
-  send(instance, inlet, gensym(atoms[0].a_type == A_LONG ? "int" : "float"), atoms);
+void send_number_list(Instance* instance, int inlet, const std::vector<t_atom>& atoms,
+                      const double* whole_number) {
+  send(instance, inlet, gensym(atoms[0].a_type == A_LONG ? "int" : "float"), atoms, whole_number);
 }
 
-// The other host's dispatch at an inlet, selector by selector (docs/host.md).
-void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms) {
+// The other host's dispatch at an inlet, selector by selector (docs/host.md). whole_number,
+// when given, is the first atom's number as Pd had it (a double-precision Pd's whole value),
+// for the float handlers.
+void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
+          const double* whole_number) {
   t_class* cls = instance->cls;
   const char* name = cls->name.c_str();
   if (instance->released || !instance->record) return;
@@ -39,7 +44,9 @@ void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t
 
   const std::string sel = selector->s_name;
   const bool number_message = sel == "int" || sel == "float";
-  const double number = atoms.empty() ? 0.0 : atom_getfloatarg(0, 1, atoms.data());
+  const double number = atoms.empty()  ? 0.0
+                        : whole_number ? *whole_number
+                                       : atom_getfloatarg(0, 1, atoms.data());
   const bool number_ok = atoms.empty() || atoms[0].a_type != A_SYM;
   auto send_number = [&](method int_h, method float_h) {
     if ((sel == "int" && int_h) || !float_h)
@@ -56,7 +63,7 @@ void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t
     method ih = i == cls->int_inlet_handlers.end() ? nullptr : i->second;
     method fh = f == cls->float_inlet_handlers.end() ? nullptr : f->second;
     if (sel == "list" && atoms.size() == 1 && number_ok)
-      send_number_list(instance, inlet, atoms);
+      send_number_list(instance, inlet, atoms, whole_number);
     else if (!number_message || (!ih && !fh))
       error("%s: inlet %d takes only numbers, not \"%s\"", name, inlet, sel.c_str());
     else
@@ -74,7 +81,7 @@ void send(Instance* instance, int inlet, t_symbol* selector, const std::vector<t
     }
   } else if (sel == "list" && atoms.size() == 1 && number_ok &&
              (cls->int_handler || cls->float_handler)) {
-    send_number_list(instance, inlet, atoms);
+    send_number_list(instance, inlet, atoms, whole_number);
   } else if (const t_class::Handler* any = cls->find(gensym("anything"))) {
     call_with_kinds(name, sel.c_str(), any->function, any->kinds, record, selector,
                     static_cast<long>(atoms.size()), atoms.data(), nullptr);
@@ -172,7 +179,8 @@ void message(void* opaque, int inlet, void* selector, int argc, const Atom* argv
     // Pd has one kind of number; a whole one is an int, as a box's "3" is on the other host.
     if (atoms.size() == 1 && atoms[0].a_type == A_LONG) sel = gensym("int");
   }
-  send(instance, inlet, sel, atoms);
+  const double* whole_number = argc > 0 && !argv[0].is_symbol ? &argv[0].number : nullptr;
+  send(instance, inlet, sel, atoms, whole_number);
 }
 
 void click(void* opaque) {

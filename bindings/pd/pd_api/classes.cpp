@@ -32,6 +32,9 @@ void box_free(Box* box) {
   void* instance = box->instance;
   box->instance = nullptr;
   adapter::destroy(instance);
+#if PD_FLOATSIZE == 64
+  free_wide_plan(box);
+#endif
 }
 
 void box_anything(Box* box, t_symbol* s, int argc, t_atom* argv) {

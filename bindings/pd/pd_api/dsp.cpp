@@ -40,11 +40,19 @@ t_int* poll_inlet_and_clear(t_int* w) {
   return w + 5;
 }
 
+}  // namespace
+
+int vector_size(t_signal** sp, int signals) {
+  for (int k = 0; k < signals; ++k)
+    if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
+  return sys_getblksize();
+}
+
 void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
-                 const std::vector<bool>& fill_removed) {
+                 const std::vector<bool>& vector_unused) {
   for (int k = 1; k < inlets; ++k) {
     if (counts[k]) continue;
-    if (fill_removed[static_cast<size_t>(k)])
+    if (vector_unused[static_cast<size_t>(k)])
       dsp_add(poll_inlet, 2, box, static_cast<t_int>(k));
     else
       dsp_add(poll_inlet_and_clear, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
@@ -52,8 +60,6 @@ void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
   }
 }
 
-// Connections from signal outlets into inlet `index` of the box: Pd keeps its own counts
-// private, so the patch's lines are walked (only at a dsp call).
 int16_t signal_connections_into(t_canvas* canvas, const t_object* ob, int index) {
   if (!canvas) return 0;
   t_linetraverser t;
@@ -81,6 +87,9 @@ int16_t connections_from(const t_object* ob, int outlet) {
   return n;
 }
 
+#if PD_FLOATSIZE == 32
+namespace {
+
 // Pd hands an outlet the memory of an inlet whose signal it has just freed, and frees inlets
 // in order, so an outlet often gets the memory of an inlet at another position (the objects
 // allow only the same position; the binding would copy that inlet every vector). The box's
@@ -106,14 +115,6 @@ void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
       std::swap(outlet_signals[j]->s_vec, outlet_signals[k]->s_vec);
     }
   }
-}
-
-// The samples per vector: a scalar signal (an unconnected inlet in Pd 0.54 and later) has one.
-// A box with nothing connected and no signal outlet (a dp.poke~ alone) gets Pd's own.
-int vector_size(t_signal** sp, int signals) {
-  for (int k = 0; k < signals; ++k)
-    if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
-  return sys_getblksize();
 }
 
 }  // namespace
@@ -168,12 +169,29 @@ void dsp_call(Box* box, t_signal** sp) {
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
 }
 
+#endif
+
 void chain_add(Routine routine, int count, intptr_t* arguments) {
   dsp_addv(reinterpret_cast<t_perfroutine>(routine), count, reinterpret_cast<t_int*>(arguments));
 }
 
+#if PD_FLOATSIZE == 32
 void chain_add_copy(float* from, float* to, int n) { dsp_add_copy(from, to, n); }
+#else
+namespace {
+t_int* copy_floats(t_int* w) {
+  std::memcpy(reinterpret_cast<float*>(w[2]), reinterpret_cast<const float*>(w[1]),
+              sizeof(float) * static_cast<size_t>(w[3]));
+  return w + 4;
+}
+}  // namespace
 
-float global_sample_rate() { return sys_getsr(); }
+// In a double-precision Pd the object's vectors are the binding's float32 ones.
+void chain_add_copy(float* from, float* to, int n) {
+  dsp_add(copy_floats, 3, from, to, static_cast<t_int>(n));
+}
+#endif
+
+float global_sample_rate() { return static_cast<float>(sys_getsr()); }
 
 }  // namespace dppd::pd
