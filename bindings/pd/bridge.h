@@ -39,8 +39,13 @@ struct ClassDescription {
   const char* name;
   bool signal;     // a main signal inlet and a "dsp" method
   bool clickable;  // the object has a "dblclick" handler: a click on the box in run mode calls it
+  // A number sent to a signal inlet is a constant signal there while nothing is connected to
+  // it (set_signal_constant), as for Pd's own signal objects: for objects without number
+  // handlers.
+  bool numbers_as_constants;
 };
 bool make_class(const ClassDescription& description);
+void set_signal_constant(void* box, int inlet, double value);
 
 // boxes and inlets (inlets.cpp)
 // Inlet `index` of a box, taking signals and numbers; numbers reach adapter::message with index.

@@ -36,7 +36,8 @@ void load_class(const char* name, int (*main_function)()) {
     pd::print_error(nullptr, (std::string(name) + ": its main registered no class").c_str());
     return;
   }
-  pd::make_class({c->name.c_str(), c->signal_class, c->find(gensym("dblclick")) != nullptr});
+  pd::make_class({c->name.c_str(), c->signal_class, c->find(gensym("dblclick")) != nullptr,
+                  numbers_as_constants(c)});
 }
 
 }  // namespace dppd

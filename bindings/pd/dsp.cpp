@@ -100,7 +100,8 @@ void signal_roles(void* opaque, int inlets, int outlets, uint8_t* roles) {
   std::vector<dp::wide::Role> found(pointers.size());
   const int object_inlets = inlets - skipped;
   dp::wide::roles_from_texts(pointers.data(), object_inlets, found.data());
-  const int object_outlets = std::min<int>(outlets, static_cast<int>(pointers.size()) - object_inlets);
+  const int object_outlets =
+      std::min<int>(outlets, static_cast<int>(pointers.size()) - object_inlets);
   dp::wide::roles_from_texts(pointers.data() + object_inlets, object_outlets,
                              found.data() + object_inlets);
   for (int k = 0; k < object_inlets; ++k)

@@ -14,7 +14,7 @@
 namespace dp::pdtest {
 namespace {
 
-#define SKIP_UNLESS_PD64()                                                  \
+#define SKIP_UNLESS_PD64() \
   if (pd_float_size != 64) GTEST_SKIP() << "for a double-precision Pd only"
 
 uint64_t bits_of(double v) {

@@ -108,7 +108,8 @@ std::vector<dp::wide::Role> outlet_roles(const std::string& box_text) {
   auto found = known.find(name);
   if (found != known.end()) return found->second;
   int status = 0;
-  std::istringstream info(run_command(quoted(DP_DPHOST_PROGRAM) + " info " + quoted(name), &status));
+  std::istringstream info(
+      run_command(quoted(DP_DPHOST_PROGRAM) + " info " + quoted(name), &status));
   std::vector<std::string> texts;
   bool in_outlets = false;
   for (std::string line; std::getline(info, line);) {
@@ -264,8 +265,8 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
   const int go = add("obj 500 10 loadbang");
   const int begin = add("msg 500 40 \\; pd dsp 1 \\; dp_test_start bang \\; dp_test_arm bang");
   const int wait = add("obj 500 70 delay " + std::to_string(ms));
-  const int write = add(std::string("msg 500 100 write -bytes ") + (wide_pd ? "8 " : "4 ") + wav +
-                        tables);
+  const int write =
+      add(std::string("msg 500 100 write -bytes ") + (wide_pd ? "8 " : "4 ") + wav + tables);
   const int filer = add("obj 500 130 soundfiler");
   const int quit = add("msg 500 160 \\; pd dsp 0 \\; pd quit");
   const int order = add("obj 500 190 t b b");
@@ -299,9 +300,9 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
     const std::vector<double>& v = r.wide[t];
     std::vector<float> track(v.size());
     for (size_t f = 0; f < v.size(); ++f) {
-      track[f] = companion[t] < 0
-                     ? static_cast<float>(v[f])
-                     : dp::wide::recovered_plain(v[f], r.wide[static_cast<size_t>(companion[t])][f]);
+      track[f] = companion[t] < 0 ? static_cast<float>(v[f])
+                                  : dp::wide::recovered_plain(
+                                        v[f], r.wide[static_cast<size_t>(companion[t])][f]);
     }
     r.tracks.push_back(std::move(track));
   }

@@ -15,7 +15,26 @@ struct Box {
   t_float main_scalar;  // Pd's scalar for the main signal inlet: never written, so it reads 0
   t_canvas* canvas;     // the patch the box was created in (canvas_getcurrent is only valid then)
   void* wide_plan;      // a double-precision Pd's conversions for this box (wide_dsp.cpp)
+  // Numbers sent to the signal inlets of an object without number handlers: each inlet's
+  // constant signal while nothing is connected to it (null for other objects).
+  t_float* constants;
+  int constant_count;
+  // Vectors of the box's own that its last dsp call put in the chain, kept until the next.
+  std::vector<std::vector<float>>* own_vectors;
 };
+
+// The box's constants, one per signal inlet (constants.cpp).
+void make_constants(Box* box, int count);
+void free_constants(Box* box);
+// A vector of n floats of the box's own, for the dsp call in progress (dsp.cpp); those of
+// the last dsp call, released.
+float* own_vector(Box* box, int n);
+void free_own_vectors(Box* box);
+// Adds the routine that writes inlet k's constant into `vector` every vector.
+void add_constant_fill(Box* box, int k, float* vector, int n);
+#if PD_FLOATSIZE == 64
+void add_constant_fill(Box* box, int k, t_sample* vector, int n);
+#endif
 
 // A secondary inlet's destination: it knows its box and its position.
 struct InletProxy {

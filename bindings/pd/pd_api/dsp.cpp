@@ -87,6 +87,17 @@ int16_t connections_from(const t_object* ob, int outlet) {
   return n;
 }
 
+float* own_vector(Box* box, int n) {
+  if (!box->own_vectors) box->own_vectors = new std::vector<std::vector<float>>;
+  box->own_vectors->emplace_back(static_cast<size_t>(n), 0.0f);
+  return box->own_vectors->back().data();
+}
+
+void free_own_vectors(Box* box) {
+  delete box->own_vectors;
+  box->own_vectors = nullptr;
+}
+
 #if PD_FLOATSIZE == 32
 namespace {
 
@@ -123,6 +134,7 @@ void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
   const int n = vector_size(sp, inlets + outlets);
+  free_own_vectors(box);
   // Pd 0.54 and later hand an unconnected inlet over as a scalar signal (the class asks for
   // that). Pd 0.53 fills it: its fills are found at the end of the chain, where nothing may
   // have been added before this, and taken out again.
@@ -155,17 +167,26 @@ void dsp_call(Box* box, t_signal** sp) {
   const bool removed = !scalar_inlets && remove_inlet_fills(fills);
   std::vector<bool> unfilled(static_cast<size_t>(inlets), false);
   for (int k = 0; k < inlets; ++k) {
-    const bool zeros = scalar_inlets ? signal_is_scalar(sp[k])
-                                     : removed && fills.filled[static_cast<size_t>(k)];
+    const bool zeros =
+        scalar_inlets ? signal_is_scalar(sp[k]) : removed && fills.filled[static_cast<size_t>(k)];
     if (!zeros) continue;
     vectors[static_cast<size_t>(k)] = zero_vector(n);
     unfilled[static_cast<size_t>(k)] = true;
+  }
+  // An unconnected inlet that takes numbers as a constant signal reads it from a vector of its
+  // own, written every vector.
+  std::vector<int> constant_inlets;
+  for (int k = 0; k < inlets && k < box->constant_count; ++k) {
+    if (counts[static_cast<size_t>(k)]) continue;
+    vectors[static_cast<size_t>(k)] = own_vector(box, n);
+    constant_inlets.push_back(k);
   }
   match_outlets_to_inlets(sp + inlets, outlets,
                           std::vector<float*>(vectors.begin(), vectors.begin() + inlets));
   for (int j = 0; j < outlets; ++j)
     vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
+  for (int k : constant_inlets) add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
 }
 

@@ -9,6 +9,7 @@
 
 #if PD_FLOATSIZE == 64
 
+#include <utility>
 #include <vector>
 
 #include "box.h"
@@ -29,6 +30,7 @@ using dp::wide::Role;
 struct WidePlan {
   struct Inlet {
     Role role;
+    bool constant;               // a pair with a constant at either inlet: their sum, split
     const t_sample* from;        // Pd's vector; null: nothing at the inlet
     const t_sample* hires_from;  // a plain inlet's companion (null: nothing there)
     float* to;
@@ -43,6 +45,7 @@ struct WidePlan {
   };
   int n = 0;
   std::vector<std::vector<float>> vectors;
+  std::vector<std::vector<t_sample>> constants;  // Pd-sized vectors of inlets' constants
   std::vector<Inlet> inlets;
   std::vector<Outlet> outlets;
 
@@ -55,7 +58,9 @@ struct WidePlan {
 t_int* narrow_inlets(t_int* w) {
   const auto* plan = reinterpret_cast<const WidePlan*>(w[1]);
   for (const WidePlan::Inlet& in : plan->inlets) {
-    if (in.role == Role::plain)
+    if (in.role == Role::plain && in.constant)
+      dp::wide::narrow_pair_sum(in.from, in.hires_from, in.to, in.hires_to, plan->n);
+    else if (in.role == Role::plain)
       dp::wide::narrow_pair(in.from, in.hires_from, in.to, in.hires_to, plan->n);
     else
       dp::wide::narrow_single(in.from, in.to, plan->n);
@@ -106,12 +111,32 @@ void dsp_call(Box* box, t_signal** sp) {
   std::vector<uint8_t> roles(static_cast<size_t>(inlets + outlets));
   adapter::signal_roles(box->instance, inlets, outlets, roles.data());
   auto role = [&](int k) { return static_cast<Role>(roles[static_cast<size_t>(k)]); };
-  auto has_signal = [&](int k) { return counts[static_cast<size_t>(k)] != 0; };
 
   free_wide_plan(box);
   auto* plan = new WidePlan;
   box->wide_plan = plan;
   plan->n = n;
+  // What each inlet has: a signal, or (unconnected, for an object that takes numbers as
+  // constant signals) its constant, written into a vector of Pd's size every vector, so that
+  // a plain inlet splits it whole.
+  std::vector<const t_sample*> sources(static_cast<size_t>(inlets), nullptr);
+  std::vector<std::pair<int, t_sample*>> constant_inlets;
+  for (int k = 0; k < inlets; ++k) {
+    if (counts[static_cast<size_t>(k)]) {
+      sources[static_cast<size_t>(k)] = sp[k]->s_vec;
+    } else if (k < box->constant_count) {
+      plan->constants.emplace_back(static_cast<size_t>(n), 0.0);
+      sources[static_cast<size_t>(k)] = plan->constants.back().data();
+      constant_inlets.emplace_back(k, plan->constants.back().data());
+    }
+  }
+  auto is_constant = [&](int k) {
+    return !counts[static_cast<size_t>(k)] && k < box->constant_count;
+  };
+  auto has_signal = [&](int k) {
+    return k < inlets ? sources[static_cast<size_t>(k)] != nullptr
+                      : counts[static_cast<size_t>(k)] != 0;
+  };
   // Every vector the object gets is made first: the plan's vectors never move afterwards.
   plan->vectors.reserve(static_cast<size_t>(inlets + outlets));
   std::vector<float*> vectors(static_cast<size_t>(inlets + outlets), zero_vector(n));
@@ -121,15 +146,17 @@ void dsp_call(Box* box, t_signal** sp) {
       // The hi-res vector is written when the inlet has a signal, or when the plain one has
       // and the whole value is split.
       if (has_signal(k)) vectors[static_cast<size_t>(k)] = plan->new_vector();
-      if (has_signal(k) || has_signal(k + 1)) vectors[static_cast<size_t>(k + 1)] = plan->new_vector();
-      plan->inlets.push_back({Role::plain, has_signal(k) ? sp[k]->s_vec : nullptr,
-                              has_signal(k + 1) ? sp[k + 1]->s_vec : nullptr,
-                              vectors[static_cast<size_t>(k)], vectors[static_cast<size_t>(k + 1)]});
+      if (has_signal(k) || has_signal(k + 1))
+        vectors[static_cast<size_t>(k + 1)] = plan->new_vector();
+      plan->inlets.push_back({Role::plain, is_constant(k) || is_constant(k + 1),
+                              sources[static_cast<size_t>(k)], sources[static_cast<size_t>(k + 1)],
+                              vectors[static_cast<size_t>(k)],
+                              vectors[static_cast<size_t>(k + 1)]});
       ++k;
     } else if (has_signal(k)) {
       vectors[static_cast<size_t>(k)] = plan->new_vector();
-      plan->inlets.push_back(
-          {Role::single, sp[k]->s_vec, nullptr, vectors[static_cast<size_t>(k)], nullptr});
+      plan->inlets.push_back({Role::single, false, sources[static_cast<size_t>(k)], nullptr,
+                              vectors[static_cast<size_t>(k)], nullptr});
     }
   }
   for (int j = 0; j < outlets; ++j) vectors[static_cast<size_t>(inlets + j)] = plan->new_vector();
@@ -138,16 +165,16 @@ void dsp_call(Box* box, t_signal** sp) {
     const bool pair = role(at) == Role::plain && j + 1 < outlets && role(at + 1) == Role::hires;
     const bool connected = has_signal(at) || (pair && has_signal(at + 1));
     if (connected) {
-      plan->outlets.push_back({pair ? Role::plain : Role::single,
-                               vectors[static_cast<size_t>(at)],
-                               pair ? vectors[static_cast<size_t>(at + 1)] : nullptr,
-                               sp[at]->s_vec, pair ? sp[at + 1]->s_vec : nullptr});
+      plan->outlets.push_back({pair ? Role::plain : Role::single, vectors[static_cast<size_t>(at)],
+                               pair ? vectors[static_cast<size_t>(at + 1)] : nullptr, sp[at]->s_vec,
+                               pair ? sp[at + 1]->s_vec : nullptr});
     }
     if (pair) ++j;
   }
 
-  if (!plan->inlets.empty()) dsp_add(narrow_inlets, 1, plan);
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unused);
+  for (auto [k, vector] : constant_inlets) add_constant_fill(box, k, vector, n);
+  if (!plan->inlets.empty()) dsp_add(narrow_inlets, 1, plan);
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n,
                static_cast<float>(sp[0]->s_sr));
   if (!plan->outlets.empty()) dsp_add(widen_outlets, 1, plan);
