@@ -85,10 +85,10 @@ TEST(Buffer, NameIsRequiredAndATakenNameStaysWithItsFirstBuffer) {
   auto* second = h.create("buffer~ bt_taken 2");
   EXPECT_TRUE(
       printed(h, "buffer~ bt_taken: the name is taken; this buffer~ cannot be found by it"));
-  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record());
+  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record);
   // Freeing the second leaves the first bound; freeing the first unbinds the name.
   h.remove(second);
-  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record());
+  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record);
   h.remove(first);
   EXPECT_EQ(gensym("bt_taken")->s_thing, nullptr);
 }
