@@ -186,7 +186,11 @@ void dsp_call(Box* box, t_signal** sp) {
   for (int j = 0; j < outlets; ++j)
     vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
-  for (int k : constant_inlets) add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
+  // The object is told that such an inlet has a signal: its vector carries the constant.
+  for (int k : constant_inlets) {
+    add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
+    counts[static_cast<size_t>(k)] = 1;
+  }
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
 }
 

@@ -174,6 +174,12 @@ void dsp_call(Box* box, t_signal** sp) {
 
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unused);
   for (auto [k, vector] : constant_inlets) add_constant_fill(box, k, vector, n);
+  // The object is told that an inlet has a signal wherever its vector carries one: a constant,
+  // or the remainder of a plain inlet's value split into the pair.
+  for (int k = 0; k < inlets; ++k) {
+    const bool split_into = role(k) == Role::hires && k > 0 && has_signal(k - 1);
+    if (has_signal(k) || split_into) counts[static_cast<size_t>(k)] = 1;
+  }
   if (!plan->inlets.empty()) dsp_add(narrow_inlets, 1, plan);
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n,
                static_cast<float>(sp[0]->s_sr));
