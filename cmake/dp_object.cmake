@@ -4,7 +4,8 @@
 # (linked into its plug-in, and into the benchmarks and tests that call perform routines
 # directly), and its plug-in, "<NAME>.mxl", which holds the core and the host binding and
 # exports only main. With DP_PD, the core and binding file also make its Pd external
-# (cmake/dp_pd_external.cmake).
+# (cmake/dp_pd_external.cmake); with DP_MAX_ONLY they make its Max plug-in for Windows and
+# nothing else.
 function(dp_add_object)
   cmake_parse_arguments(ARG "" "TARGET;NAME" "DSP;CLASS;LIBS" ${ARGN})
   set(dsp dp_dsp_${ARG_TARGET})
@@ -12,6 +13,12 @@ function(dp_add_object)
   target_link_libraries(${dsp} PUBLIC dp_framework ${ARG_LIBS})
   target_include_directories(${dsp} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   dp_object_code_options(${dsp})
+
+  # The Windows build makes the Max plug-in alone (cmake/dp_max_external.cmake).
+  if(DP_MAX_ONLY)
+    dp_add_max_external(NAME ${ARG_NAME} SOURCES ${ARG_CLASS} LIBS ${dsp})
+    return()
+  endif()
 
   set(plugin dp_plugin_${ARG_TARGET})
   add_library(${plugin} MODULE ${ARG_CLASS})

@@ -63,6 +63,10 @@ void release_record(Object* object);
 // inlet, to its addinx/addftx handlers), bang to the bang handler, a selector to its handler or
 // to "anything", a one-number list as that number; anything else is one console line.
 void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms);
+// An int or float message (selector "int" or "float") whose number is a double, from a host
+// whose numbers are: dispatched as dispatch does, with the number handlers given `value` whole
+// (an atom would hold a float32); handlers that take atoms get it as an atom.
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value);
 // The same message as atoms, as a message box writes it: a word first is the selector, one
 // number is an int or a float, several are a list, none is bang.
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms);
