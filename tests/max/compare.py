@@ -48,7 +48,7 @@ def split_joined(value):
 
 def read_case(path):
     case = {"sr": 44100.0, "vs": 64, "frames": 256, "buffers": [], "boxes": [], "lines": [],
-            "sends": [], "records": [], "expects": [], "maxonly": False}
+            "sends": [], "records": [], "expects": [], "maxonly": False, "dphost_lines": []}
     with open(path) as f:
         for text in f:
             w = text.split()
@@ -65,6 +65,9 @@ def read_case(path):
                 case["boxes"].append((w[1], " ".join(w[2:])))
             elif key == "line":
                 case["lines"].append((w[1], int(w[2]), w[3], int(w[4])))
+            elif key == "joinedline":  # the plain outlet alone here, the pair in dphost
+                case["lines"].append((w[1], int(w[2]), w[3], int(w[4])))
+                case["dphost_lines"].append((w[1], int(w[2]) + 1, w[3], int(w[4]) + 1))
             elif key == "send":
                 case["sends"].append((int(w[1]), w[2], int(w[3]), " ".join(w[4:])))
             elif key == "record":
@@ -97,7 +100,7 @@ def run_dphost(dphost, case, scratch):
     boxes += [{"box": {"id": "buffer-" + name, "maxclass": "newobj",
                        "text": "buffer~ %s" % name}} for name, _, _ in case["buffers"]]
     lines = [{"patchline": {"source": [a, o], "destination": [b, i]}}
-             for a, o, b, i in case["lines"]]
+             for a, o, b, i in case["lines"] + case["dphost_lines"]]
     patch = os.path.join(scratch, "case.maxpat")
     with open(patch, "w") as f:
         json.dump({"patcher": {"boxes": boxes, "lines": lines}}, f)
@@ -171,7 +174,9 @@ def same(got, want):
 
 
 def compare(case, texts, values, columns):
+    """The differences found, and how many values were compared."""
     problems = []
+    compared = 0
     for box in case["records"]:
         got = values[box]
         r = roles(texts[box])
@@ -188,6 +193,7 @@ def compare(case, texts, values, columns):
                     expected = joined(want[k][i], want[k + 1][i])
                 else:
                     expected = want[k][i]
+                compared += 1
                 if not same(value, expected):
                     problems.append("%s:%d frame %d: %r (%016x), dphost gives %r (%016x)" % (
                         box, k, i, value, bits(value), expected, bits(expected)))
@@ -195,10 +201,11 @@ def compare(case, texts, values, columns):
     for box, outlet, kind, value in case["expects"]:
         expected = split_joined(value) if kind == "split" else value
         for i, v in enumerate(values[box][outlet]):
+            compared += 1
             if not same(v, expected):
                 problems.append("%s:%d frame %d: %r, expected %r" % (box, outlet, i, v, expected))
                 break
-    return problems
+    return problems, compared
 
 
 def main():
@@ -217,10 +224,10 @@ def main():
             try:
                 columns = {} if case["maxonly"] else run_dphost(dphost, case, scratch)
                 texts, values, _ = run_wine(wine, max_build, path, scratch)
-                problems = compare(case, texts, values, columns)
+                problems, compared = compare(case, texts, values, columns)
             except RuntimeError as e:
-                problems = [str(e)]
-            print("%s %s" % ("ok  " if not problems else "FAIL", name))
+                problems, compared = [str(e)], 0
+            print("%s %s (%d values)" % ("ok  " if not problems else "FAIL", name, compared))
             for p in problems[:10]:
                 print("    " + p)
             failed += bool(problems)

@@ -91,7 +91,7 @@ Case read_case(const char* path) {
       c.buffers.push_back({w[1], std::stol(w[2]), std::stol(w[3])});
     } else if (key == "box" && w.size() >= 3) {
       c.boxes.push_back({w[1], std::vector<std::string>(w.begin() + 2, w.end())});
-    } else if (key == "line" && w.size() == 5) {
+    } else if ((key == "line" || key == "joinedline") && w.size() == 5) {
       c.lines.push_back({w[1], std::stoi(w[2]), w[3], std::stoi(w[4])});
     } else if (key == "send" && w.size() >= 5) {
       c.sends.push_back({std::stol(w[1]), w[2], std::stoi(w[3]),
