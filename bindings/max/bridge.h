@@ -69,12 +69,12 @@ void clock_set(void* clock, double ms);
 void clock_release(void* clock);
 
 // buffers (buffers.cpp): a reference to the buffer~ of a name, through the SDK's buffer
-// interface. lock claims its samples (false when there is no such buffer~ or it has none) and
-// must be followed by unlock. changed(context, message) runs on Max's side for each
+// interface. lock claims its samples; only a claim that is held must be followed by unlock. changed(context, message) runs on Max's side for each
 // notification the buffer~ sends (a change of its contents, or of what the name names).
 void* buffer_reference(const char* name, void (*changed)(void* context, const char* message),
                        void* context);
-bool buffer_lock(void* reference, BufferLock* lock);
+enum class Claim { absent, empty, held };  // no buffer~ of the name, one without samples, held
+Claim buffer_lock(void* reference, BufferLock* lock);
 void buffer_unlock(const BufferLock& lock);
 // Marks the buffer~'s contents changed (a writer's samples), for its views and readers.
 void buffer_mark_dirty(void* reference);

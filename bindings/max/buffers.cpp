@@ -5,7 +5,8 @@
 // of that name. The objects read a view only from code the binding calls (creation, messages,
 // clocks, dsp and perform routines), and each such call opens a BufferWindow: it claims every
 // referenced buffer~'s samples with buffer_locksamples, writes what it finds into the view and
-// binds the name to it (or unbinds the name when there is no buffer~ or no samples), and gives
+// binds the name to it (a buffer~ without samples is bound and not valid; without a buffer~ the
+// name is unbound), and gives
 // the samples back with buffer_unlocksamples when the call returns. While claimed, Max neither
 // frees nor moves the samples, so what a view holds inside a window is what Max holds.
 #include <atomic>
@@ -92,12 +93,14 @@ BufferWindow::BufferWindow() {
   count_ = view_count.load(std::memory_order_acquire);
   for (int i = 0; i < count_; ++i) {
     View* v = views[i];
-    held_[i] = max::buffer_lock(v->reference, &locks_[i]);
+    const max::Claim claim = max::buffer_lock(v->reference, &locks_[i]);
+    held_[i] = claim == max::Claim::held;
     if (held_[i]) {
       publish(v, locks_[i]);
     } else {
-      std::atomic_ref<int32_t>(v->buffer.b_valid).store(0);
-      bind(v, nullptr);
+      // A buffer~ without samples is there, and not valid: the objects read zeros from it.
+      std::atomic_ref<int32_t>(v->buffer.b_valid).store(0, std::memory_order_release);
+      bind(v, claim == max::Claim::empty ? &v->buffer.b_obj : nullptr);
     }
   }
 }

@@ -48,7 +48,8 @@ def split_joined(value):
 
 def read_case(path):
     case = {"sr": 44100.0, "vs": 64, "frames": 256, "buffers": [], "boxes": [], "lines": [],
-            "sends": [], "records": [], "expects": [], "maxonly": False, "dphost_lines": []}
+            "sends": [], "records": [], "expects": [], "maxonly": False, "dphost_lines": [],
+            "buffer_expects": []}
     with open(path) as f:
         for text in f:
             w = text.split()
@@ -74,6 +75,10 @@ def read_case(path):
                 case["records"].append(w[1])
             elif key == "expect":  # expect BOX OUTLET split VALUE: every frame carries split(VALUE) joined
                 case["expects"].append((w[1], int(w[2]), w[3], float(w[4])))
+            elif key == "expect-buffer":  # expect-buffer NAME dirty|views|claims COUNT|some
+                case["buffer_expects"].append((w[1], w[2], w[3]))
+            elif key == "click":
+                case["sends"].append((int(w[1]), w[2], 0, "dblclick"))
             elif key == "maxonly":
                 case["maxonly"] = True
     return case
@@ -128,14 +133,15 @@ def run_dphost(dphost, case, scratch):
 
 def run_wine(wine, max_build, case_path, scratch):
     out = os.path.join(scratch, "wine.out")
-    env = dict(os.environ, WINEDEBUG="-all")
+    # Headless, quiet, and without the Mono and Gecko installers a new prefix would offer.
+    env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     env.setdefault("WINEPREFIX", os.path.join(scratch, "prefix"))
     command = [wine, os.path.join(max_build, "max", "test", "run_patch.exe"), case_path,
                os.path.join(max_build, "max", "externals"), out]
     result = subprocess.run(command, capture_output=True, text=True, env=env)
     if result.returncode != 0:
         raise RuntimeError("run_patch failed: " + result.stderr.strip()[-2000:])
-    texts, values, calls = {}, {}, {}
+    texts, values, calls, buffers = {}, {}, {}, {}
     current = None
     with open(out) as f:
         for line in f:
@@ -148,14 +154,14 @@ def run_wine(wine, max_build, case_path, scratch):
             elif w[0] == "call":
                 calls[w[1]] = int(w[2])
             elif w[0] == "buffer":
-                pass
+                buffers[w[1]] = {w[k]: int(w[k + 1]) for k in range(2, len(w) - 1, 2)}
             else:
                 row = [from_hex(h) for h in w[2:]]
                 if values[w[0]] is None:
                     values[w[0]] = [[] for _ in row]
                 for k, v in enumerate(row):
                     values[w[0]][k].append(v)
-    return texts, values, calls
+    return texts, values, calls, buffers
 
 
 def roles(texts):
@@ -173,7 +179,7 @@ def same(got, want):
     return bits(got) == bits(want)
 
 
-def compare(case, texts, values, columns):
+def compare(case, texts, values, columns, buffers):
     """The differences found, and how many values were compared."""
     problems = []
     compared = 0
@@ -205,6 +211,11 @@ def compare(case, texts, values, columns):
             if not same(v, expected):
                 problems.append("%s:%d frame %d: %r, expected %r" % (box, outlet, i, v, expected))
                 break
+    for name, what, count in case["buffer_expects"]:
+        n = buffers.get(name, {}).get(what, 0)
+        compared += 1
+        if (count == "some" and n == 0) or (count != "some" and n != int(count)):
+            problems.append("buffer~ %s: %s %d, expected %s" % (name, what, n, count))
     return problems, compared
 
 
@@ -213,7 +224,8 @@ def main():
     cases = sys.argv[3:] or sorted(os.path.join(HERE, "cases", name)
                                    for name in os.listdir(os.path.join(HERE, "cases"))
                                    if name.endswith(".txt"))
-    wine = shutil.which("wine64") or shutil.which("wine")
+    wine = shutil.which("wine64") or shutil.which("wine") or (
+        "/usr/lib/wine/wine64" if os.access("/usr/lib/wine/wine64", os.X_OK) else None)
     if not wine:
         sys.exit("compare.py: no wine64 or wine on the path")
     failed = 0
@@ -223,8 +235,8 @@ def main():
             case = read_case(path)
             try:
                 columns = {} if case["maxonly"] else run_dphost(dphost, case, scratch)
-                texts, values, _ = run_wine(wine, max_build, path, scratch)
-                problems, compared = compare(case, texts, values, columns)
+                texts, values, _, buffers = run_wine(wine, max_build, path, scratch)
+                problems, compared = compare(case, texts, values, columns, buffers)
             except RuntimeError as e:
                 problems, compared = [str(e)], 0
             print("%s %s (%d values)" % ("ok  " if not problems else "FAIL", name, compared))

@@ -47,7 +47,7 @@ struct Send {
   long vector;
   std::string box;
   int inlet;
-  std::vector<std::string> words;
+  std::vector<std::string> words;  // empty for a double-click on the box
 };
 
 struct Case {
@@ -96,9 +96,11 @@ Case read_case(const char* path) {
     } else if (key == "send" && w.size() >= 5) {
       c.sends.push_back({std::stol(w[1]), w[2], std::stoi(w[3]),
                          std::vector<std::string>(w.begin() + 4, w.end())});
+    } else if (key == "click" && w.size() == 3) {
+      c.sends.push_back({std::stol(w[1]), w[2], 0, {}});
     } else if (key == "record" && w.size() == 2) {
       c.records.push_back(w[1]);
-    } else if (key != "expect" && key != "maxonly") {
+    } else if (key != "expect" && key != "expect-buffer" && key != "maxonly") {
       fail("cannot read the case line: " + text);
     }
   }
@@ -360,8 +362,18 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> sums;
   const long vectors = (c.frames + c.vector_size - 1) / c.vector_size;
   for (long v = 0; v < vectors; ++v) {
-    for (const Send& s : c.sends)
-      if (s.vector == v) deliver(box_named(s.box), s.inlet, s.words);
+    for (const Send& s : c.sends) {
+      if (s.vector != v) continue;
+      if (!s.words.empty()) {
+        deliver(box_named(s.box), s.inlet, s.words);
+        continue;
+      }
+      Box& box = box_named(s.box);
+      const Method* m = box.cls->find("dblclick");
+      if (!m) fail(box.id + " has no dblclick method");
+      reinterpret_cast<void (*)(t_object*)>(m->function)(box.object);
+      check_claims(("after a double-click on " + box.id).c_str());
+    }
     for (size_t b = 0; b < boxes.size(); ++b) {
       Box& box = boxes[b];
       if (!box.perform) continue;
@@ -406,8 +418,8 @@ int main(int argc, char** argv) {
   for (Box& box : boxes) object_free(box.object);
   check_claims("at the end");
   for (const auto& [name, buffer] : host->buffers)
-    std::fprintf(out, "buffer %s claims %ld dirty %ld\n", name.c_str(), buffer->claims,
-                 buffer->dirty);
+    std::fprintf(out, "buffer %s claims %ld dirty %ld views %ld\n", name.c_str(), buffer->claims,
+                 buffer->dirty, buffer->views);
   for (const auto& [call, n] : host->calls) std::fprintf(out, "call %s %ld\n", call.c_str(), n);
   std::fclose(out);
   return 0;

@@ -45,18 +45,18 @@ void* buffer_reference(const char* name, void (*changed)(void*, const char*), vo
   return owner;
 }
 
-bool buffer_lock(void* reference, BufferLock* lock) {
+Claim buffer_lock(void* reference, BufferLock* lock) {
   auto* owner = static_cast<Owner*>(reference);
   t_buffer_obj* buffer = owner ? buffer_ref_getobject(owner->reference) : nullptr;
-  if (!buffer) return false;
+  if (!buffer) return Claim::absent;
   float* samples = buffer_locksamples(buffer);
-  if (!samples) return false;
+  if (!samples) return Claim::empty;
   lock->held = buffer;
   lock->samples = samples;
   lock->frames = buffer_getframecount(buffer);
   lock->channels = buffer_getchannelcount(buffer);
   lock->sample_rate = buffer_getsamplerate(buffer);
-  return true;
+  return Claim::held;
 }
 
 void buffer_unlock(const BufferLock& lock) {
