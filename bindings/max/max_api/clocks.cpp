@@ -9,6 +9,8 @@ void* clock_make(void* owner, void (*tick)(void*)) {
 
 void clock_set(void* clock, double ms) { clock_fdelay(clock, ms); }
 
+// ext_proto.h: clocks are freed with freeobject(), which "can be replaced by the use of
+// object_free()".
 void clock_release(void* clock) { object_free(clock); }
 
 }  // namespace dpmax::max
