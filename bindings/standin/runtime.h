@@ -244,6 +244,9 @@ class Graph {
   // next boundary at which it has a message to send (any number past `vectors` for none).
   void run_concurrently_in_step(int64_t vectors,
                                 const std::function<int64_t(int64_t)>& message_step);
+  // Ends run_concurrently_in_step after the vector running now (from the vector hook, when an
+  // output has failed).
+  void stop_after_this_vector() { stop_requested_ = true; }
 
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
@@ -298,6 +301,7 @@ class Graph {
   std::atomic<bool> chain_dirty_ = true;
   std::atomic<bool> dsp_on_ = true;
   std::atomic<bool> concurrent_ = false;
+  std::atomic<bool> stop_requested_ = false;
   uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;

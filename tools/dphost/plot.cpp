@@ -385,17 +385,11 @@ cairo_status_t write_to_descriptor(void* closure, const unsigned char* data, uns
 
 }  // namespace
 
-bool SignalPlot::write(const std::string& file, Failure* failure) const {
+bool SignalPlot::write(dp::files::ReplacingFile& output, const std::string& file,
+                       Failure* failure) const {
   int height = 2 * plot_margin_height;
   for (const Panel& p : panels_) height += p.height();
   const bool svg = is_svg(file);
-  // Written beside the target and renamed over it only when complete, like every other output.
-  dp::files::ReplacingFile output;
-  std::string why;
-  if (!output.open(file, &why)) {
-    *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
-    return false;
-  }
   int descriptor = output.descriptor();
   cairo_surface_t* surface =
       svg ? cairo_svg_surface_create_for_stream(write_to_descriptor, &descriptor, plot_width,
@@ -444,10 +438,6 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
     output.discard();
     *failure =
         unusable("--plot " + file + ": cannot write the plot: " + cairo_status_to_string(status));
-    return false;
-  }
-  if (!output.commit(&why)) {
-    *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
     return false;
   }
   return true;

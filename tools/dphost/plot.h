@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "replacing_file.h"
 
 namespace standin {
 class Instance;
@@ -49,8 +50,9 @@ class SignalPlot {
 
   // The next `frames` frames of every column, one vector per column.
   void add(const std::vector<const float*>& vectors, int frames);
-  // Draws the picture; the format follows the extension.
-  bool write(const std::string& file, Failure* failure) const;
+  // Draws the picture into `output`, opened for `file` (whose extension gives the format); the
+  // caller commits it.
+  bool write(dp::files::ReplacingFile& output, const std::string& file, Failure* failure) const;
 
   struct Trace;
   struct Panel;
