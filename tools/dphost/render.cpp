@@ -303,6 +303,11 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       plotted.push_back(plot_column(c.name.substr(0, c.name.rfind(':')), *c.instance, c.outlet));
     plot = std::make_unique<SignalPlot>(std::move(plotted), total_frames, options.sample_rate,
                                         options.join);
+    std::string why;
+    if (!plot->can_draw(*options.plot, &why)) {
+      *failure = usage_failure("--plot " + *options.plot + ": " + why);
+      return false;
+    }
   }
   SoundFile sound;
   if (options.out) {
