@@ -253,8 +253,10 @@ TEST_F(Plot, AValueRangeOfAnUlpIsDrawnAndEnds) {
   const fs::path patch = file("ulp.maxpat");
   std::ofstream(patch) << R"({"patcher": {"boxes": [
     {"box": {"id": "obj-1", "maxclass": "newobj", "text": "sig~ 0", "varname": "h"}},
+    {"box": {"id": "obj-3", "maxclass": "newobj", "text": "sig~ 0"}},
     {"box": {"id": "obj-2", "maxclass": "newobj", "text": "dp.plus~ 16777216", "varname": "sum"}}],
-    "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 1]}}]}})";
+    "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 1]}},
+              {"patchline": {"source": ["obj-3", 0], "destination": ["obj-2", 0]}}]}})";
   if (!fs::exists(DP_BIN_DIR "/dp.plus~.mxl")) GTEST_SKIP() << "dp.plus~ is not built";
   for (const char* name : {"ulp.png", "ulp.svg"}) {
     const auto run = dp::test::run_program(

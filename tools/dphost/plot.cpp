@@ -166,7 +166,10 @@ Range drawn_range(const std::optional<Range>& data) {
     const double half = data->low == 0 ? 1.0 : std::fabs(data->low) * 0.5;
     return {data->low - half, data->low + half};
   }
-  return {data->low - span / 20, data->high + span / 20};
+  // At least one double step beyond the data, so that a span of a few ulps keeps its margins.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  return {std::min(data->low - span / 20, std::nextafter(data->low, -inf)),
+          std::max(data->high + span / 20, std::nextafter(data->high, inf))};
 }
 
 struct TimeAxis {
@@ -208,7 +211,7 @@ void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>&
   double drawn = std::numeric_limits<double>::quiet_NaN();
   for (int k = 0; k < std::clamp(ticks, 0.0, double{max_ticks}); ++k) {
     const double v = first_tick + k * step;
-    if (v == drawn || v > range.high) continue;
+    if (v == drawn || v < range.low || v > range.high) continue;
     drawn = v;
     const double y = crisp(y_of(v));
     set_colour(cr, grid_colour);
