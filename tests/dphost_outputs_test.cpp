@@ -198,6 +198,28 @@ TEST_F(DphostOutputs, ABrokenPipeEndsTheRenderWithOneLine) {
   EXPECT_EQ(io_files(), (std::vector<std::string>{"out.wav", "p.maxpat"}));
 }
 
+// A patch may write a buffer~ to any file its user can write; --no-patch-writes refuses every
+// such write with a console line, while the command line's own --save still writes.
+TEST_F(DphostOutputs, NoPatchWritesRefusesWhatThePatchAsksToWrite) {
+  const std::string target = write("victim.wav", "the user's file");
+  const std::string patch = write(
+      "p.maxpat", patch_json({box("tbl", "buffer~ tbl 10"), box("lb", "loadbang"),
+                              R"({"box": {"id": "w", "maxclass": "message", "text": "write )" +
+                                  target + R"("}})"},
+                             {line("lb", 0, "w", 0), line("w", 0, "tbl", 0)}));
+  const ProgramOutcome refused = dphost({"render", patch, "--duration", "64", "--no-patch-writes",
+                                         "--save", "tbl=" + file("saved.wav")});
+  EXPECT_EQ(refused.status, 0) << refused.err;
+  EXPECT_EQ(refused.err, "buffer~ tbl: write " + target +
+                             " refused: dphost render --no-patch-writes\n");
+  EXPECT_EQ(read_whole_file(target), "the user's file");
+  EXPECT_EQ(read_whole_file(file("saved.wav")).substr(0, 4), "RIFF");
+
+  const ProgramOutcome written = dphost({"render", patch, "--duration", "64"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(read_whole_file(target).substr(0, 4), "RIFF");
+}
+
 // The file is read before it is replaced, so the render is the one a copy of it gives.
 TEST_F(DphostOutputs, AFileLoadedAndWrittenByTheSameRenderIsReadFirst) {
   fs::copy_file(examples + "sample.wav", file("x.wav"));

@@ -69,6 +69,16 @@ void clear_console();
 // Prints a line on the console as the host itself.
 void console_print(const std::string& line);
 
+// ---- files a patch writes -----------------------------------------------------------------------
+
+// A patch may ask the host to write files (buffer~'s write message). With a reason given, every
+// such write is refused with a console line ending in that reason (for rendering patches one
+// did not write); an empty reason allows them again (the default). What the program itself
+// writes (dphost's outputs and --save) is not a patch's write.
+void refuse_patch_writes(std::string reason);
+// The reason patch writes are refused, or null when they are allowed.
+const char* patch_writes_refused();
+
 // ---- host memory --------------------------------------------------------------------------------
 
 struct MemoryBalance {

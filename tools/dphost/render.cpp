@@ -237,6 +237,7 @@ void mix_dac_channels(const std::vector<DacInput>& inputs, int channels, int fra
 bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* failure) {
   Patch patch;
   if (!read_patch(options.patch, &patch, failure)) return false;
+  if (options.no_patch_writes) refuse_patch_writes("dphost render --no-patch-writes");
   Graph graph(options.sample_rate, options.vector_size);
   std::vector<LoadedBox> loaded;
   if (!load_patch(patch, graph, terminal, &loaded, failure)) return false;

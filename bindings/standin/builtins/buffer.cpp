@@ -299,6 +299,10 @@ void buffer_read(BufferRecord* x, t_symbol* file) {
 }
 
 void buffer_write(BufferRecord* x, t_symbol* file) {
+  if (const char* refused = standin::patch_writes_refused()) {
+    error("buffer~ %s: write %s refused: %s", x->name->s_name, file->s_name, refused);
+    return;
+  }
   std::string why;
   if (!write_file(x, file->s_name, &why)) error("buffer~ %s: %s", x->name->s_name, why.c_str());
 }
