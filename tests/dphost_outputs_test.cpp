@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,32 @@ TEST_F(DphostOutputs, NoPatchWritesRefusesWhatThePatchAsksToWrite) {
   const ProgramOutcome written = dphost({"render", patch, "--duration", "64"});
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(read_whole_file(target).substr(0, 4), "RIFF");
+}
+
+// A FIFO (or a folder, a device) as a sound file is refused with one line instead of waiting
+// for a writer for ever: from --load, from buffer~ read, and from a buffer~ box's file.
+TEST_F(DphostOutputs, ASoundFileThatIsNoRegularFileIsRefused) {
+  const std::string fifo = file("fifo.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string patch = write("p.maxpat", constant_patch());
+  const std::string opens = write("opens.maxpat", patch_json({box("tbl", "buffer~ tbl " + fifo)}));
+  auto dphost_in_time = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> timed = {"20", program};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    return dp::test::run_program("/usr/bin/timeout", timed, folder_);
+  };
+  const std::string says = "fifo.wav: cannot be read: not a regular file (a FIFO)";
+  expect_one_line(dphost_in_time({"render", patch, "--duration", "64", "--load", "tbl=" + fifo}),
+                  1, says, "--load");
+  for (const std::string& device : {std::string("/dev/zero"), file("")})
+    expect_one_line(
+        dphost_in_time({"render", patch, "--duration", "64", "--load", "tbl=" + device}), 1,
+        "cannot be read: not a regular file", device);
+  expect_one_line(
+      dphost_in_time({"render", patch, "--duration", "64", "--send", "0", "tbl", "read " + fifo}),
+      0, "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "read");
+  expect_one_line(dphost_in_time({"render", opens, "--duration", "64"}), 0,
+                  "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "buffer~ FILE");
 }
 
 // The file is read before it is replaced, so the render is the one a copy of it gives.

@@ -2,6 +2,7 @@
 #include "buffer_contents.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -81,7 +82,19 @@ bool resize_contents(t_buffer& b, int64_t frames, std::string* why) {
   return true;
 }
 
+bool is_regular_file_or_missing(const char* path, const std::string& file, std::string* why) {
+  struct stat status {};
+  if (::stat(path, &status) != 0 || S_ISREG(status.st_mode)) return true;
+  const char* kind = S_ISFIFO(status.st_mode)  ? "a FIFO"
+                     : S_ISDIR(status.st_mode) ? "a folder"
+                     : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                                                                           : "not a file";
+  *why = file + ": cannot be read: not a regular file (" + kind + ")";
+  return false;
+}
+
 int read_sound_file(t_buffer& b, const char* path, const std::string& file, std::string* why) {
+  if (!is_regular_file_or_missing(path, file, why)) return 0;
   SF_INFO info{};
   SNDFILE* sound = sf_open(path, SFM_READ, &info);
   if (!sound) {

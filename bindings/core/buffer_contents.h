@@ -33,7 +33,12 @@ int64_t frames_for_ms(double ms, double rate);
 // (and a reason) when the size cannot be had. The caller has checked the in-use count.
 bool resize_contents(t_buffer& b, int64_t frames, std::string* why);
 
-// Reads the whole sound file at `path` into new contents of b; returns its rate, or 0 (and a
+// False, with "FILE: cannot be read: not a regular file ..." in *why, for what exists and is
+// not a regular file: opening a FIFO waits for a writer for ever, and a device never ends.
+bool is_regular_file_or_missing(const char* path, const std::string& file, std::string* why);
+
+// Reads the whole sound file at `path` into new contents of b (refusing what is not a regular
+// file); returns its rate, or 0 (and a
 // reason, naming `file` as the user gave it) when it cannot be read. The caller has checked
 // the in-use count.
 int read_sound_file(t_buffer& b, const char* path, const std::string& file, std::string* why);

@@ -141,6 +141,7 @@ bool read_file(BufferRecord* x, const std::string& file, std::string* why) {
     return false;
   }
   const fs::path path = resolve(file);
+  if (!dp::buffers::is_regular_file_or_missing(path.c_str(), file, why)) return false;
   SF_INFO info{};
   SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
   if (!sound) {
