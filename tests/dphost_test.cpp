@@ -846,6 +846,25 @@ std::vector<std::string> rows_of(const std::string& csv) {
 
 // The inlets and outlets of both subpatchers are saved out of their left-to-right order, so a
 // numbering by file order would swap the halves of each pair.
+// A box id may be a whole number, in the box and in the lines; a varname may hold "/", and
+// --record and --send still name it, at the top and inside a subpatcher.
+TEST_F(Dphost, NumericIdsAndVarnamesWithSlashesNameTheirBoxes) {
+  const std::string path = patch_file("names.maxpat", R"({"patcher": {"boxes": [
+    {"box": {"id": 1, "maxclass": "newobj", "text": "sig~ 0.5", "varname": "osc/1"}},
+    {"box": {"id": 2, "maxclass": "newobj", "text": "sig~"}},
+    {"box": {"id": "v", "maxclass": "newobj", "text": "p voice", "patcher": {"boxes": [
+      {"box": {"id": 7, "maxclass": "newobj", "text": "sig~ 0.25", "varname": "a/b"}}]}}}],
+    "lines": [{"patchline": {"source": [1, 0], "destination": [2, 0]}}]}})");
+  const Outcome r = run({"render", path, "--duration", "2", "--send", "0", "v/a/b", "0.75",
+                         "--record", "osc/1", "--record", "2", "--record", "v/a/b", "--record",
+                         "v/7", "--csv", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "frame,osc/1:0,2:0,v/a/b:0,v/7:0\n0,0.5,0.5,0.75,0.75\n1,0.5,0.5,0.75,0.75\n");
+  const std::string bad = patch_file("bad.maxpat", patch_json(R"({"box": {"id": 1.5,
+      "maxclass": "newobj", "text": "sig~"}})"));
+  expect_one_error_line(run({"render", bad}), 1, {"has no \"id\" text or whole number"}, "1.5");
+}
+
 TEST_F(Dphost, SubpatchersFlattenToTheFlatPatchBitForBit) {
   REQUIRE_PLUGINS("dp.phasor~", "dp.times~", "dp.minus~");
   const std::string sub_wav = file("sub.wav").string(), flat_wav = file("flat.wav").string();
