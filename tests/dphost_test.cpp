@@ -451,10 +451,16 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
       {"semicolon without a receiver name",
        patch_json(box("obj-11", "; 3 1", "message")),
        {"box obj-11", "after a semicolon comes the name of a receiver, not 3"}},
+      // Named by varname or id; the dac~ it feeds and the sig~ feeding it are not in it.
       {"signal loop",
-       patch_json(box("obj-1", "sig~") + "," + box("obj-2", "sig~"),
-                  line("obj-1", 0, "obj-2", 0) + "," + line("obj-2", 0, "obj-1", 0)),
-       {"signal chain cannot be built", "loop"}},
+       patch_json(box("obj-1", "sig~") + "," +
+                      R"({"box": {"id": "obj-2", "maxclass": "newobj", "text": "sig~",
+                                  "varname": "back"}},)" +
+                      box("obj-3", "dac~") + "," + box("obj-4", "sig~ 1"),
+                  line("obj-1", 0, "obj-2", 0) + "," + line("obj-2", 0, "obj-1", 0) + "," +
+                      line("obj-2", 0, "obj-3", 0) + "," + line("obj-4", 0, "obj-1", 0)),
+       {"the signal chain cannot be built: a signal loop through obj-1 (sig~), back (sig~); "
+        "no signal runs"}},
   };
   for (const Case& c : cases) {
     const std::string path = patch_file("bad.maxpat", c.json);

@@ -228,6 +228,9 @@ class Graph {
   // each object comes after the objects feeding it. Runs by itself before the first vector
   // after any change. False (and a console line) for a signal loop.
   bool build_chain();
+  // The objects on the signal loops the last build refused, in creation order (empty when it
+  // built).
+  const std::vector<const Instance*>& signal_loop() const { return signal_loop_; }
   void mark_chain_dirty() { chain_dirty_ = true; }
   // Switches the signal chain off or on, as the host's audio switch does. While it is off no
   // perform routine runs, but time passes and clocks run; switching it on rebuilds the chain
@@ -312,6 +315,7 @@ class Graph {
   std::atomic<bool> dsp_on_ = true;
   std::atomic<bool> concurrent_ = false;
   std::atomic<bool> stop_requested_ = false;
+  std::vector<const Instance*> signal_loop_;
   uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;

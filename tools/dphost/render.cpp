@@ -265,9 +265,17 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   const bool built = graph.build_chain();
   const std::vector<std::string> build_lines = terminal.end_capture();
   if (!built) {
-    *failure =
-        unusable(patch.file + ": the signal chain cannot be built: " +
-                 (build_lines.empty() ? std::string("no reason given") : build_lines.back()));
+    std::string why = build_lines.empty() ? std::string("no reason given") : build_lines.back();
+    // The boxes of the loop by the names the command line uses for them.
+    std::string boxes;
+    for (const LoadedBox& box : loaded)
+      if (std::find(graph.signal_loop().begin(), graph.signal_loop().end(), box.instance) !=
+          graph.signal_loop().end())
+        boxes += (boxes.empty() ? "" : ", ") + box.box->path +
+                 (box.box->varname.empty() ? box.box->id : box.box->varname) + " (" +
+                 box.instance->class_name() + ")";
+    if (!boxes.empty()) why = "a signal loop through " + boxes + "; no signal runs";
+    *failure = unusable(patch.file + ": the signal chain cannot be built: " + why);
     return false;
   }
 
