@@ -1113,19 +1113,21 @@ TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
                               line("in", 0, "p", 0) + "," + line("lb", 0, "out", 0) + "," +
                                   line("half", 0, "tx", 0)) +
                      "," + box("o", "print out") + "," + box("quarter", "sig~ 0.25") + "," +
-                     box("tx", "send~ a") + "," + box("rx", "receive~ a") + "," +
-                     box("none", "receive~ b") + "," + embedded + "," + box("thru", "sig~"),
+                     box("tx", "send~ a") + "," + box("tx2", "send~ a") + "," +
+                     box("rx", "receive~ a") + "," + box("none", "receive~ b") + "," + embedded +
+                     "," + box("thru", "sig~"),
                  line("go", 0, "s", 0) + "," + line("s", 0, "o", 0) + "," +
-                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "e", 0) + "," +
-                     line("e", 0, "thru", 0)));
+                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "tx2", 0) + "," +
+                     line("quarter", 0, "e", 0) + "," + line("e", 0, "thru", 0)));
   const Outcome r = run({"render", path, "--vs", "4", "--duration", "4", "--record", "rx",
                          "--record", "none", "--record", "thru", "--csv", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   // The subpatcher's loadbang fires before the one of the patch holding it.
   EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"out: bang", "in: bang"}));
-  // Both send~ boxes of the name add up at the receive~, in the same vector.
+  // Every send~ box of the name adds up at the receive~, in the same vector, one outlet into
+  // two of them twice.
   const Csv csv = parse_csv(r.out);
-  EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 0.75f));
+  EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 1.0f));
   EXPECT_EQ(csv.floats("none:0"), std::vector<float>(4, 0.0f));
   EXPECT_EQ(csv.floats("thru:0"), std::vector<float>(4, 0.25f));
 }

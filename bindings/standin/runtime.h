@@ -207,6 +207,10 @@ class Graph {
   // Signal outlets connect to signal inlets; message outlets to any inlet. On failure returns
   // false and says why in *why.
   bool connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why = nullptr);
+  // A signal connection that may repeat one already made: the inlet then adds the outlet in
+  // once more (a send~ bus that one outlet reaches through several send~ boxes of a name).
+  bool connect_signal_adding(Instance* from, int outlet, Instance* to, int inlet,
+                             std::string* why = nullptr);
   bool disconnect(Instance* from, int outlet, Instance* to, int inlet);
 
   // A vector the harness fills before each run; it is added into that signal inlet and makes

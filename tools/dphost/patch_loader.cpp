@@ -411,11 +411,14 @@ class Loader {
       const auto found = receivers.find(s.name);
       if (found == receivers.end()) continue;
       for (const LoadedBox* r : found->second) {
+        // An outlet that reaches a receive~ through several send~ boxes of the name is added
+        // in once for each.
         std::string why;
-        if (!graph_.connect(s.source.box->instance, s.source.port, r->instance, 0, &why))
+        if (!graph_.connect_signal_adding(s.source.box->instance, s.source.port, r->instance, 0,
+                                          &why))
           return fail(s.where + ": " + describe_box(*s.source.box->box) + " outlet " +
-                      std::to_string(s.source.port) + " reaches " + describe_box(*r->box) +
-                      " through send~ " + s.name->s_name + " more than once");
+                      std::to_string(s.source.port) + " to " + describe_box(*r->box) +
+                      " through send~ " + s.name->s_name + ": " + why);
       }
     }
     return true;
