@@ -114,7 +114,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
                              option == "--send" || option == "--profile" || option == "--load" ||
                              option == "--save" || option == "--plot" || option == "--join" ||
                              option == "--dsp" || option == "--disable" || option == "--enable" ||
-                             option == "--threaded-messages";
+                             option == "--threaded-messages" || option == "--no-patch-writes";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -218,6 +218,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       render.profile = true;
     } else if (option == "--threaded-messages") {
       render.threaded_messages = true;
+    } else if (option == "--no-patch-writes") {
+      render.no_patch_writes = true;
     } else if (option.starts_with("-") && option != "-") {
       return fail("unknown option " + option);
     } else {
@@ -291,6 +293,7 @@ options of render:
                            first vector (its frames, channels and sample rate); repeatable
   --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
+  --no-patch-writes        refuse every file the patch itself asks to write (buffer~ write)
   --threaded-messages      run the chain on a thread of its own beside the messages and clocks,
                            as a host does (the render stays the same to the bit)
 options of every command:

@@ -11,6 +11,7 @@
 #include "describe.h"
 #include "render.h"
 #include "runtime.h"
+#include "stop_signals.h"
 #include "terminal.h"
 
 namespace {
@@ -86,6 +87,7 @@ void out_of_memory() {
 int main(int argc, char** argv) {
   reserve = std::malloc(reserve_bytes);
   std::set_new_handler(out_of_memory);
+  handle_stop_signals();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
