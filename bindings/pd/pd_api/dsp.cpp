@@ -40,11 +40,19 @@ t_int* poll_inlet_and_clear(t_int* w) {
   return w + 5;
 }
 
+}  // namespace
+
+int vector_size(t_signal** sp, int signals) {
+  for (int k = 0; k < signals; ++k)
+    if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
+  return sys_getblksize();
+}
+
 void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
-                 const std::vector<bool>& fill_removed) {
+                 const std::vector<bool>& vector_unused) {
   for (int k = 1; k < inlets; ++k) {
     if (counts[k]) continue;
-    if (fill_removed[static_cast<size_t>(k)])
+    if (vector_unused[static_cast<size_t>(k)])
       dsp_add(poll_inlet, 2, box, static_cast<t_int>(k));
     else
       dsp_add(poll_inlet_and_clear, 4, box, static_cast<t_int>(k), sp[k]->s_vec,
@@ -52,8 +60,6 @@ void add_polling(Box* box, t_signal** sp, const int16_t* counts, int inlets,
   }
 }
 
-// Connections from signal outlets into inlet `index` of the box: Pd keeps its own counts
-// private, so the patch's lines are walked (only at a dsp call).
 int16_t signal_connections_into(t_canvas* canvas, const t_object* ob, int index) {
   if (!canvas) return 0;
   t_linetraverser t;
@@ -80,6 +86,20 @@ int16_t connections_from(const t_object* ob, int outlet) {
   }
   return n;
 }
+
+float* own_vector(Box* box, int n) {
+  if (!box->own_vectors) box->own_vectors = new std::vector<std::vector<float>>;
+  box->own_vectors->emplace_back(static_cast<size_t>(n), 0.0f);
+  return box->own_vectors->back().data();
+}
+
+void free_own_vectors(Box* box) {
+  delete box->own_vectors;
+  box->own_vectors = nullptr;
+}
+
+#if PD_FLOATSIZE == 32
+namespace {
 
 // Pd hands an outlet the memory of an inlet whose signal it has just freed, and frees inlets
 // in order, so an outlet often gets the memory of an inlet at another position (the objects
@@ -108,20 +128,13 @@ void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
   }
 }
 
-// The samples per vector: a scalar signal (an unconnected inlet in Pd 0.54 and later) has one.
-// A box with nothing connected and no signal outlet (a dp.poke~ alone) gets Pd's own.
-int vector_size(t_signal** sp, int signals) {
-  for (int k = 0; k < signals; ++k)
-    if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
-  return sys_getblksize();
-}
-
 }  // namespace
 
 void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
   const int n = vector_size(sp, inlets + outlets);
+  free_own_vectors(box);
   // Pd 0.54 and later hand an unconnected inlet over as a scalar signal (the class asks for
   // that). Pd 0.53 fills it: its fills are found at the end of the chain, where nothing may
   // have been added before this, and taken out again.
@@ -154,26 +167,52 @@ void dsp_call(Box* box, t_signal** sp) {
   const bool removed = !scalar_inlets && remove_inlet_fills(fills);
   std::vector<bool> unfilled(static_cast<size_t>(inlets), false);
   for (int k = 0; k < inlets; ++k) {
-    const bool zeros = scalar_inlets ? signal_is_scalar(sp[k])
-                                     : removed && fills.filled[static_cast<size_t>(k)];
+    const bool zeros =
+        scalar_inlets ? signal_is_scalar(sp[k]) : removed && fills.filled[static_cast<size_t>(k)];
     if (!zeros) continue;
     vectors[static_cast<size_t>(k)] = zero_vector(n);
     unfilled[static_cast<size_t>(k)] = true;
+  }
+  // An unconnected inlet that takes numbers as a constant signal reads it from a vector of its
+  // own, written every vector.
+  std::vector<int> constant_inlets;
+  for (int k = 0; k < inlets && k < box->constant_count; ++k) {
+    if (counts[static_cast<size_t>(k)]) continue;
+    vectors[static_cast<size_t>(k)] = own_vector(box, n);
+    constant_inlets.push_back(k);
   }
   match_outlets_to_inlets(sp + inlets, outlets,
                           std::vector<float*>(vectors.begin(), vectors.begin() + inlets));
   for (int j = 0; j < outlets; ++j)
     vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
+  for (int k : constant_inlets) add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
   adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
 }
+
+#endif
 
 void chain_add(Routine routine, int count, intptr_t* arguments) {
   dsp_addv(reinterpret_cast<t_perfroutine>(routine), count, reinterpret_cast<t_int*>(arguments));
 }
 
+#if PD_FLOATSIZE == 32
 void chain_add_copy(float* from, float* to, int n) { dsp_add_copy(from, to, n); }
+#else
+namespace {
+t_int* copy_floats(t_int* w) {
+  std::memcpy(reinterpret_cast<float*>(w[2]), reinterpret_cast<const float*>(w[1]),
+              sizeof(float) * static_cast<size_t>(w[3]));
+  return w + 4;
+}
+}  // namespace
 
-float global_sample_rate() { return sys_getsr(); }
+// In a double-precision Pd the object's vectors are the binding's float32 ones.
+void chain_add_copy(float* from, float* to, int n) {
+  dsp_add(copy_floats, 3, from, to, static_cast<t_int>(n));
+}
+#endif
+
+float global_sample_rate() { return static_cast<float>(sys_getsr()); }
 
 }  // namespace dppd::pd

@@ -75,8 +75,7 @@ bool signal_is_borrowed(const t_signal* s) {
 }
 
 bool signal_borrows(const t_signal* s) {
-  return later_layout() ? from054(s)->borrowedfrom != nullptr
-                        : before(s)->borrowedfrom != nullptr;
+  return later_layout() ? from054(s)->borrowedfrom != nullptr : before(s)->borrowedfrom != nullptr;
 }
 
 int signal_allocated(const t_signal* s) {
