@@ -69,7 +69,7 @@ inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfrout
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body(w); } \
   t_int* name##_baseline(t_int* w) { return body(w); }        \
-  t_int* name(t_int* w) {                                     \
+  [[maybe_unused]] t_int* name(t_int* w) {                    \
     if (::dp::isa_level >= 4) return name##_v4(w);            \
     if (::dp::isa_level >= 3) return name##_v3(w);            \
     return name##_baseline(w);                                \
@@ -85,7 +85,7 @@ inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfrout
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body<4>(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body<3>(w); } \
   t_int* name##_baseline(t_int* w) { return body<0>(w); }        \
-  t_int* name(t_int* w) {                                        \
+  [[maybe_unused]] t_int* name(t_int* w) {                       \
     if (::dp::isa_level >= 4) return name##_v4(w);               \
     if (::dp::isa_level >= 3) return name##_v3(w);               \
     return name##_baseline(w);                                   \

@@ -119,6 +119,14 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   const int32_t n = perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
 
+  // The usual vector: nothing asked for, and a running ramp that goes on past its end.
+  if (!request_waiting(x->jump_requested) && !request_waiting(x->ramp_requested) &&
+      !x->ramp_pending && x->samples_left > n) {
+    x->value = ramp(x->value, x->increment, out, out_hires, 0, n);
+    x->samples_left -= n;
+    return w + 5;
+  }
+
   State s{x->value, x->target, x->increment, x->samples_left, x->ramp_time, x->ramp_pending};
   const double samples_per_ms = x->samples_per_ms;
 
