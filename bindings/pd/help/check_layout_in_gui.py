@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+from check_in_pd import dp_classes
+
 SCREEN = "2560x1600x24"
 NAMED_SUBPATCH = re.compile(r"^(#N canvas -?\d+ -?\d+ \d+ \d+ )(?!\(subpatch\))(\S+) 0;$", re.M)
 # Tk's bounding boxes reach a pixel past what is drawn, so boxes side by side touch.
@@ -24,11 +26,15 @@ SLACK = 1
 
 
 def opened_copy(patch, scratch):
-    """A copy of the patch whose named subpatches open with it; the windows it will show."""
+    """A copy of the patch whose named subpatches open with it; the windows it will show.
+    Pd titles a subpatch's window with its name and folder only, so each copy goes into a
+    folder of the patch's name."""
     with open(patch) as f:
         text = f.read()
     text, subpatches = NAMED_SUBPATCH.subn(r"\g<1>\g<2> 1;", text)
-    path = os.path.join(scratch, os.path.basename(patch))
+    folder = os.path.join(scratch, os.path.basename(patch))
+    os.makedirs(folder)
+    path = os.path.join(folder, os.path.basename(patch))
     with open(path, "w") as f:
         f.write(text)
     return path, 1 + subpatches
@@ -120,16 +126,27 @@ def main():
     parser.add_argument("--pd", default="pd")
     parser.add_argument("--externals", required=True, help="folder holding dp.<name>~.pd_linux")
     parser.add_argument("--help-dir", required=True, help="folder of the help patches to check")
+    parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
     parser.add_argument("--timeout", type=int, default=120)
     args = parser.parse_args()
-    if not shutil.which("xvfb-run"):
-        print("xvfb-run is missing: the layout check needs Debian's xvfb")
-        return 77
+    for program, package in (("xvfb-run", "xvfb"), ("pd-gui", "puredata-gui")):
+        if not shutil.which(program):
+            print(f"skipped: {program} is missing (Debian: {package})")
+            return 77
 
-    patches = sorted(glob.glob(os.path.join(args.help_dir, "*.pd")))
+    patches = sorted(glob.glob(os.path.join(args.help_dir, "*-help.pd")))
     if not patches:
-        print(f"FAIL no patches in {args.help_dir}")
+        print(f"FAIL no help patches in {args.help_dir}")
         return 1
+    if args.objects:
+        # A patch showing objects the build did not make would show broken boxes.
+        built = set(args.objects.split(","))
+        for patch in list(patches):
+            missing = dp_classes(patch) - built
+            if missing:
+                print(f"skip {os.path.basename(patch)}: uses {', '.join(sorted(missing))}, "
+                      "not built")
+                patches.remove(patch)
     with tempfile.TemporaryDirectory() as scratch:
         copies, expected = [], {}
         for patch in patches:
@@ -148,8 +165,7 @@ def main():
         failures += 1
     for patch in patches:
         name = os.path.basename(patch)
-        mine = {t: w for t, w in drawn.items() if t.startswith(name + " ") or
-                t.endswith("/" + name)}
+        mine = {t: w for t, w in drawn.items() if t.endswith("/" + name)}
         found = []
         if len(mine) != expected[patch]:
             found.append(f"{expected[patch]} windows expected, {len(mine)} drawn")
