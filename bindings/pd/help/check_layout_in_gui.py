@@ -100,12 +100,16 @@ def problems_in(width, height, left, top, items):
     label = names(items)
 
     def called(owner):
-        text = label.get(box_of(owner), box_of(owner))
+        # Pd's GUI boxes (toggles, bangs, canvases) have tags of their own and no text.
+        text = label.get(box_of(owner), "a GUI box" if owner.endswith("OBJ") else owner)
         return repr(text if len(text) <= 40 else text[:37] + "...")
 
+    outside = set()
     for owner, x1, y1, x2, y2, _ in items:
-        if x1 < left - SLACK or y1 < top - SLACK or x2 > left + width + SLACK or \
-                y2 > top + height + SLACK:
+        if box_of(owner) not in outside and (
+                x1 < left - SLACK or y1 < top - SLACK or x2 > left + width + SLACK or
+                y2 > top + height + SLACK):
+            outside.add(box_of(owner))
             found.append(f"{called(owner)} at ({x1},{y1})-({x2},{y2}) lies outside the "
                          f"{int(width)}x{int(height)} window")
     reported = set()
