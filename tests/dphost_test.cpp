@@ -476,6 +476,22 @@ TEST_F(Dphost, PlugInsThatCannotBeUsedAreErrorsOfTheirBox) {
                         {"box obj-2 \"nomain~\"", "exports no main"}, "nomain~");
 }
 
+// A class is a name on the search path, never a path to a file: a plug-in copied elsewhere is
+// not loaded by a box or by info that names its path, absolute or up from a search folder.
+TEST_F(Dphost, AClassNameWithAPathIsRefused) {
+  if (!fs::exists(DP_BIN_DIR "/dp.plus~.mxl")) GTEST_SKIP() << "dp.plus~ is not built";
+  fs::create_directory(file("lib"));
+  fs::copy_file(DP_BIN_DIR "/dp.plus~.mxl", file("lib/x.mxl"));
+  const std::string up =
+      fs::relative(file("lib"), fs::canonical(DP_BIN_DIR)).string() + "/x";
+  for (const std::string& name : {file("lib/x").string(), up, std::string("./x"),
+                                  std::string("..")}) {
+    const std::string path = patch_file("path.maxpat", patch_json(box("obj-1", name + " 5")));
+    expect_one_error_line(run({"render", path}), 1, {"box obj-1", "a name with a path"}, name);
+    expect_one_error_line(run({"info", name}), 1, {"a name with a path"}, name);
+  }
+}
+
 TEST_F(Dphost, UsageErrorsExitWith2) {
   const std::string p = patches + "sends.maxpat";
   struct Case {

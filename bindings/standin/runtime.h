@@ -19,6 +19,7 @@
 
 #include "host.h"
 #include "calls.h"
+#include "object.h"
 
 // An outlet of an instance: its kind and its message connections.
 namespace standin {
@@ -99,18 +100,16 @@ using dp::handlers::is_number;
 
 // The most signal inlets an object can have. An object that asks z_dsp_setup for more (or for
 // a negative number) is not created, with one console line.
-inline constexpr int max_signal_inlets = 256;
+inline constexpr int max_signal_inlets = dp::core::kMaxSignalInlets;
 
-// One object instance in a graph: a plug-in object or one of the host's own classes.
-class Instance {
+// One object instance in a graph: a plug-in object or one of the host's own classes. Its class,
+// record and inlets are the core's (dp::core::Object); the rest is where it lives in the graph.
+class Instance : public dp::core::Object {
  public:
-  const std::string& class_name() const;
-  t_object* record() const { return record_; }
   Graph& graph() const { return *graph_; }
 
-  int inlet_count() const;
   int outlet_count() const { return static_cast<int>(outlets_.size()); }
-  int signal_inlet_count() const { return signal_inlets_; }
+  int signal_inlet_count() const { return signal_inlets; }
   bool outlet_is_signal(int outlet) const;
 
   // Delivers a message at an inlet, as a connection or a message box would.
@@ -139,14 +138,7 @@ class Instance {
   // For the host: ---------------------------------------------------------------------------
   Instance(Graph& graph, t_class* cls);
   ~Instance();
-  t_class* cls_;
   Graph* graph_;
-  t_object* record_ = nullptr;
-  bool released_ = false;
-  int signal_inlets_ = 0;
-  std::optional<int> refused_inlets_;  // a z_dsp_setup count beyond what the host gives
-  int number_inlet_n_ = 0;             // n of intin/floatin, 0 for none
-  int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
   // Connections to and from this instance, in the order they were made, so that removing it
@@ -160,7 +152,6 @@ class Instance {
   std::vector<SignalLink> signal_to_;    // out of this instance: other is the destination
   std::vector<std::pair<Instance*, int>> message_from_;  // (source, its outlet), one per link
   std::vector<std::pair<int, float*>> feeds_;            // (inlet, vector) from Graph::feed
-  int number_inlet_position() const;
 };
 
 struct ClockRequest {
@@ -237,6 +228,13 @@ class Graph {
   // removal of boxes that are not signal objects (a buffer~) may be done meanwhile; clock
   // requests are not recorded.
   void run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step);
+  // The same, reproducibly: the message side runs the clocks due and then `message_step(v)`
+  // at each vector boundary v (from 0 to `vectors`) at which anything may be due, while the
+  // chain waits there, so that every clock and message lands at the vector it lands at with
+  // `run`; between those boundaries the chain runs on by itself. `message_step` returns the
+  // next boundary at which it has a message to send (any number past `vectors` for none).
+  void run_concurrently_in_step(int64_t vectors,
+                                const std::function<int64_t(int64_t)>& message_step);
 
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
@@ -271,6 +269,8 @@ class Graph {
   void record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
                              const t_atom* argv);
   struct Clock;
+  struct DueEntry;
+  class ChainSetClocks;
   Clock* new_clock(void* owner, method routine);
   void free_clock(Clock* clock);
   void delay_clock(Clock* clock, double ms);
@@ -280,6 +280,8 @@ class Graph {
   void release_chain();
   void cancel_clocks_of(const Instance* instance, const void* record);
   void run_vector();
+  // The first vector boundary after `after`, and at most `last`, whose time is `ms` or later.
+  int64_t first_vector_at(double ms, int64_t after, int64_t last) const;
   double sample_rate_;
   int vector_size_;
   bool in_place_ = false;
@@ -291,6 +293,23 @@ class Graph {
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
   std::unordered_set<const Instance*> members_;
+  // Every connection (signal or message), so that a duplicate is found in one step however
+  // wide the fan of an outlet.
+  struct Link {
+    const Instance* from;
+    int outlet;
+    const Instance* to;
+    int inlet;
+    bool operator==(const Link&) const = default;
+  };
+  struct LinkHash {
+    size_t operator()(const Link& l) const {
+      const size_t a = std::hash<const void*>()(l.from) ^ (static_cast<size_t>(l.outlet) << 1);
+      const size_t b = std::hash<const void*>()(l.to) ^ (static_cast<size_t>(l.inlet) << 1);
+      return a * 0x9E3779B97F4A7C15ull ^ b;
+    }
+  };
+  std::unordered_set<Link, LinkHash> links_;
   std::vector<std::unique_ptr<std::vector<float>>> feed_vectors_;
   int64_t bookkeeping_steps_ = 0;
   std::vector<std::vector<float>> buffers_;         // every vector the chain uses
@@ -307,7 +326,14 @@ class Graph {
   std::vector<ClockRequest> clock_requests_;
   std::vector<std::unique_ptr<Clock>> clocks_;  // Clock::slot is the position here
   std::unordered_multimap<const void*, Clock*> clocks_by_owner_;
-  std::atomic<uint64_t> clock_sequence_ = 0;
+  // The clocks' settings by due time, then sequence (a heap whose first entry is the earliest);
+  // stale entries are dropped when they come first, or all at once when they outnumber the rest.
+  std::vector<DueEntry> due_;
+  std::unique_ptr<ChainSetClocks> chain_set_clocks_;
+  void take_chain_set_clocks();
+  void add_due(Clock* clock);
+  void drop_stale_due();
+  std::optional<double> earliest_due_ms();
   std::atomic<int64_t> samples_run_ = 0;
   int bad_returns_ = 0;
   bool profiling_ = false;

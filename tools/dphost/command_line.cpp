@@ -297,8 +297,8 @@ options of render:
                            first vector (its frames, channels and sample rate); repeatable
   --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
-  --threaded-messages      run messages and clocks on a thread of their own beside the chain,
-                           as a host does (sends then land at or a few vectors after T)
+  --threaded-messages      run the chain on a thread of its own beside the messages and clocks,
+                           as a host does (the render stays the same to the bit)
 options of every command:
   --path DIR               one more folder to find plug-ins in (searched before the default);
                            repeatable

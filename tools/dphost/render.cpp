@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -317,7 +318,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
   t_symbol* loadbang = gensym("loadbang");
   for (const LoadedBox& box : loaded)
-    if (box.instance && zgetfn(box.instance->record(), loadbang))
+    if (box.instance && zgetfn(box.instance->record, loadbang))
       box.instance->send(0, loadbang, {});
   // Files named on the command line replace what the patch loaded itself.
   for (const BufferFile& b : options.loads) {
@@ -391,20 +392,17 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       progress.update(vector, done);
     }
   } else {
-    // The chain runs on a thread of its own and writes the frames; this thread delivers each
-    // send once the chain has finished the vectors before its own (so never early, and at most
-    // a few vectors late) and runs the clocks.
+    // The chain runs on a thread of its own and writes the frames; this thread runs the clocks
+    // and delivers the sends, at the boundaries where they are due while the chain waits there,
+    // so that the render is the one without the option.
     const int64_t vectors = (total_frames + vector_size - 1) / vector_size;
     graph.set_vector_hook(write_frames);
-    int64_t last_shown = -1;
-    graph.run_concurrently(vectors, [&](int64_t vectors_done) {
-      while (next_send < sends.size() && sends[next_send].vector <= vectors_done)
+    graph.run_concurrently_in_step(vectors, [&](int64_t boundary) {
+      while (next_send < sends.size() && sends[next_send].vector <= boundary)
         deliver(sends[next_send++], graph);
       forget_messages();
-      if (vectors_done != last_shown) {
-        last_shown = vectors_done;
-        progress.update(vectors_done & ~int64_t{63}, vectors_done * vector_size);
-      }
+      progress.update(boundary & ~int64_t{63}, std::min(boundary * vector_size, total_frames));
+      return next_send < sends.size() ? sends[next_send].vector : INT64_MAX;
     });
     graph.set_vector_hook(nullptr);
   }
