@@ -301,7 +301,7 @@ def main():
 
     if not checks.failed:
         shutil.rmtree(scratch)
-    print(f"deken archives: {checks.passed} passed, {checks.failed} failed")
+    print(f"deken: {checks.passed} passed, {checks.failed} failed")
     sys.exit(1 if checks.failed else 0)
 
 
