@@ -550,6 +550,9 @@ TEST_F(Dphost, UsageErrorsExitWith2) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("dphost render PATCH"), std::string::npos);
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "dphost " DP_VERSION "\n");
 }
 
 TEST_F(Dphost, FilesThatCannotBeUsedExitWith1) {

@@ -89,6 +89,10 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     command->kind = Command::Kind::help;
     return true;
   }
+  if (name == "--version") {
+    command->kind = Command::Kind::version;
+    return true;
+  }
   if (name == "render")
     command->kind = Command::Kind::render;
   else if (name == "info")
@@ -261,6 +265,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       if (!positional.empty()) return fail("dphost list takes no argument; got " + positional[0]);
       break;
     case Command::Kind::help:
+    case Command::Kind::version:
       break;
   }
   return true;
@@ -271,6 +276,7 @@ const char* usage_text() {
   dphost render PATCH [options]   run a patch and write what it produced
   dphost info OBJECT              an object's inlets, outlets (with their help texts) and messages
   dphost list                     the objects found on the search path
+  dphost --version                the version of dphost and of the dp objects
 
 options of render:
   --sr HZ                  sample rate (default 44100)
