@@ -205,6 +205,29 @@ TEST(HostMessageClasses, InterfaceBoxesHoldTheirValueAndSendItOnLoad) {
   });
 }
 
+TEST(HostMessageClasses, MessageBoxTakesEveryMessageTheHostsDoes) {
+  run_cases({
+      {"message $1 is $2", {{0, "foo bar"}, {0, "symbol x"}, {0, "list 1 2"}, {0, "bang"}},
+       {"0: foo is bar", "0: x is 0", "0: list 1 is 2", "0: list 0 is 0"}},
+      {"message b", {{0, "append c , d"}, {0, "prepend a"}, {0, "bang"}}, {"0: a b c", "0: d"}},
+      {"message x", {{1, "y z"}, {0, "bang"}, {1, "set 3"}, {0, "bang"}, {1, "4"}, {0, "bang"}},
+       {"0: y z", "0: set 3", "0: int 4"}},
+      {"message 1", {{0, "set"}, {0, "bang"}, {0, "append 5"}, {0, "bang"}}, {"0: int 5"}},
+  });
+}
+
+TEST(HostMessageClasses, DacSwitchesTheSignalChainAsDspDoes) {
+  const std::vector<std::pair<const char*, bool>> steps = {
+      {"0", false}, {"open", false}, {"start", true}, {"stop", false}, {"2", true}, {"0.", false}};
+  Harness h;
+  standin::Instance* dac = h.create("dac~");
+  for (const auto& [message, on] : steps) {
+    dac->send_text(0, message);
+    EXPECT_EQ(h.graph().dsp_on(), on) << message;
+  }
+  EXPECT_TRUE(h.console_since_start().empty());
+}
+
 TEST(HostMessageClasses, QmetroIsTheMetroOffline) {
   Harness h(1000, 10);  // a vector is 10 ms
   standin::Instance* q = h.create("qmetro 20");

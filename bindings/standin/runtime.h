@@ -85,8 +85,10 @@ MemoryBalance memory_balance();
 
 // Words of box or message text become atoms as the host reads them: a word that reads wholly as
 // a number becomes an int (integer form within the int32 range) or a float (any other number,
-// exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
-// attached or not, is a word of its own.
+// exponent forms included, rounded to float32); every other word becomes a symbol. A comma or
+// semicolon, attached or not, is a word of its own. A double-quoted stretch ("two words") is
+// part of one symbol, spaces, commas and semicolons included, and a backslash makes the next
+// character plain (\, \; \$ \" \\): a word with a quoted or escaped part is always a symbol.
 std::vector<t_atom> parse_atoms(std::string_view text);
 using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;
