@@ -42,6 +42,13 @@ inline constexpr const char* plugin_extension = ".mxl";
 // Folders searched, in order, for "<object name><extension>".
 void add_search_path(const std::string& folder);
 const std::vector<std::string>& search_paths();
+// The folder of the patch being run (set by the program that loads it; empty for none), and
+// the path a relative file name a box or message gives is read from: beside the patch, then in
+// the search folders; with no patch, the current folder first. A name found nowhere comes back
+// as it is.
+void set_patch_folder(const std::string& folder);
+const std::string& patch_folder();
+std::string find_file(const std::string& file);
 // The class for an object name: a host class, an already loaded plug-in, or a plug-in loaded
 // now. On failure returns null and says why in *why (one line naming the file).
 t_class* find_class(const std::string& name, std::string* why);
