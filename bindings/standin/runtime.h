@@ -96,6 +96,8 @@ MemoryBalance memory_balance();
 // semicolon, attached or not, is a word of its own. A double-quoted stretch ("two words") is
 // part of one symbol, spaces, commas and semicolons included, and a backslash makes the next
 // character plain (\, \; \$ \" \\): a word with a quoted or escaped part is always a symbol.
+// Such a word that would otherwise be a separator or $1 to $9 keeps its backslash ("\,"), so
+// that a message box can tell it from one; the message box sends it without.
 std::vector<t_atom> parse_atoms(std::string_view text);
 using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;

@@ -121,7 +121,10 @@ void send_parts(Message* x, long argc, const t_atom* argv) {
   for (const Part& p : parts) {
     std::vector<t_atom> part = p.atoms;
     for (t_atom& a : part) {
-      if (const int n = dollar_number(a)) a = n <= argc ? argv[n - 1] : standin::make_int(0);
+      if (const int n = dollar_number(a))
+        a = n <= argc ? argv[n - 1] : standin::make_int(0);
+      else if (a.a_type == A_SYM && a.a_w.w_sym->s_name[0] == '\\')
+        a = standin::make_symbol(a.a_w.w_sym->s_name + 1);  // "\," "\;" "\$1" written plainly
     }
     t_symbol* selector;
     long count = static_cast<long>(part.size());
