@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "runtime.h"
@@ -389,10 +391,15 @@ class Reader {
     if (into->depth + 1 > PatchLimits::subpatcher_depth)
       return fail("box " + named + " (" + file + "): subpatchers nested more than " +
                   std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
-    std::string content, why;
-    json document;
-    if (!read_content(file, &content, &why) || !parse_document(content, &document, &why))
-      return fail("box " + named + ": " + file + ": " + why);
+    // Each file is read once, however many boxes use it.
+    std::shared_ptr<const json>& document = documents_[file];
+    if (!document) {
+      std::string content, why;
+      auto parsed = std::make_shared<json>();
+      if (!read_content(file, &content, &why) || !parse_document(content, parsed.get(), &why))
+        return fail("box " + named + ": " + file + ": " + why);
+      document = std::move(parsed);
+    }
     auto sub = std::make_unique<Patcher>();
     sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
     sub->parent = into;
@@ -404,7 +411,7 @@ class Reader {
     patch_->patchers.push_back(std::move(sub));
     into->boxes.push_back(std::move(box));
     files_.push_back({file, arguments});
-    const bool ok = read_patcher(document["patcher"], held);
+    const bool ok = read_patcher((*document)["patcher"], held);
     files_.pop_back();
     return ok;
   }
@@ -419,6 +426,7 @@ class Reader {
   size_t line_count_ = 0;
   std::vector<FileBeingRead> files_;  // the patch, then each abstraction being read inside it
   std::string missing_file_;
+  std::unordered_map<std::string, std::shared_ptr<const json>> documents_;  // by path
 };
 
 // Each subpatcher before the patcher holding it, siblings in file order.
