@@ -49,7 +49,7 @@ struct Cycle {
   float frequency;
   double phase;  // in cycles, [0, 1)
   std::atomic<int32_t> phase_set;  // a phase from the right inlet waits here for the chain
-  float new_phase;
+  std::atomic<float> new_phase;
   double seconds_per_sample;
 };
 
@@ -66,8 +66,10 @@ float lookup(const Table& t, double phase) {
   return a + f * (t[static_cast<size_t>(k) + 1] - a);
 }
 
-// Copies the buffer's table, or goes back to the cosine; on the message side.
-void read_table(Cycle* x) {
+// Copies the buffer's table, or goes back to the cosine: into the table not in use, which then
+// takes its place. Beside a chain thread the message side waits for the next vector, so that
+// the table given up is no longer read when the next `set` refills it.
+void read_table(Cycle* x, bool in_dsp) {
   Tables& tables = *x->tables;
   if (x->buffer_name->s_name[0] == 0) {
     tables.in_use.store(&cosine_table(), std::memory_order_release);
@@ -81,17 +83,20 @@ void read_table(Cycle* x) {
   }
   Table& t = tables.own[tables.next];
   tables.next ^= 1;
+  b->b_inuse.fetch_add(1, std::memory_order_acquire);  // the samples stay while they are copied
   for (int k = 0; k < table_size; ++k) {
     const int64_t frame = int64_t{x->buffer_offset} + k;
     t[static_cast<size_t>(k)] =
         frame >= 0 && frame < b->b_frames ? b->b_samples[frame * b->b_nchans] : 0.0f;
   }
+  b->b_inuse.fetch_sub(1, std::memory_order_release);
   t[table_size] = t[0];
   tables.in_use.store(&t, std::memory_order_release);
+  if (!in_dsp && standin::chain_thread_running()) standin::wait_for_next_vector();
 }
 
 void take_phase(Cycle* x) {
-  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase);
+  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
 }
 
 t_int* cycle_perform(t_int* w) {
@@ -115,7 +120,7 @@ t_int* cycle_perform(t_int* w) {
 
 void cycle_dsp(Cycle* x, t_signal** sp, int16_t* count) {
   x->seconds_per_sample = 1.0 / sp[0]->s_sr;
-  read_table(x);
+  read_table(x, true);
   dsp_add(cycle_perform, 5, x, count[0] ? sp[0]->s_vec : nullptr,
           count[1] ? sp[1]->s_vec : nullptr, sp[2]->s_vec, static_cast<t_int>(sp[0]->s_n));
 }
@@ -168,7 +173,7 @@ void cycle_free(Cycle* x) {
 
 void cycle_float(Cycle* x, double value) {
   if (proxy_getinlet(&x->header.z_ob) == 1) {
-    x->new_phase = static_cast<float>(value);
+    x->new_phase.store(static_cast<float>(value), std::memory_order_relaxed);
     x->phase_set.store(1, std::memory_order_release);
   } else {
     std::atomic_ref<float>(x->frequency).store(static_cast<float>(value), std::memory_order_relaxed);
@@ -178,7 +183,7 @@ void cycle_float(Cycle* x, double value) {
 void cycle_set(Cycle* x, t_symbol*, long argc, t_atom* argv) {
   x->buffer_name = argc >= 1 && argv[0].a_type == A_SYM ? argv[0].a_w.w_sym : gensym("");
   x->buffer_offset = static_cast<int32_t>(atom_getfloatarg(1, argc, argv));
-  read_table(x);
+  read_table(x, false);
 }
 
 void cycle_assist(Cycle*, void*, int32_t which, int32_t index, char* text) {

@@ -4,9 +4,11 @@
 // the other; "stop" holds the value where it is. A ramp that a message starts begins with the
 // next vector and reaches its target on the sample its time ends (at least one sample later),
 // moving by an equal step on each sample (kept in double, sent as float32). The right outlet
-// sends bang after the last target is reached, at the next vector boundary. Messages reach it
-// between vectors.
+// sends bang after the last target is reached, at the next vector boundary. A message's
+// targets wait in a slot of their own until the perform routine takes them at the start of its
+// next vector, so that messages may come while the chain runs on a thread of its own.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -20,11 +22,17 @@ struct Segment {
   double ms;
 };
 
+// The slot between the message side and the perform routine: the handler fills it (waiting only
+// while the routine copies it), the routine takes it without ever waiting.
+enum Slot : int32_t { empty, filling, full, taking };
+
 struct LineSignal {
   t_pxobject header;
   t_outlet* done;
   t_clock* clock;
-  std::vector<Segment>* segments;  // still to start, in order
+  std::vector<Segment>* segments;  // the perform routine's: still to start, in order
+  std::vector<Segment>* pending;   // the message side's, handed over through `slot`
+  std::atomic<int32_t> slot;
   size_t next_segment;
   double value;
   double step;
@@ -54,6 +62,13 @@ t_int* line_perform(t_int* w) {
   float* out = dp::perform_vector(w, 2);
   const int32_t n = dp::perform_count(w, 3);
   if (x->header.z_disabled) return w + 4;
+  int32_t expected = full;
+  if (x->slot.compare_exchange_strong(expected, taking, std::memory_order_acquire)) {
+    x->segments->assign(x->pending->begin(), x->pending->end());  // within the reserved room
+    x->slot.store(empty, std::memory_order_release);
+    x->next_segment = 0;
+    x->samples_left = 0;
+  }
   const std::vector<Segment>& segments = *x->segments;
   for (int32_t i = 0; i < n; ++i) {
     while (x->samples_left == 0 && x->next_segment < segments.size()) {
@@ -89,6 +104,8 @@ void* line_new(double value) {
   x->clock = clock_new(x, reinterpret_cast<method>(line_tick));
   x->segments = new std::vector<Segment>;
   x->segments->reserve(max_segments);
+  x->pending = new std::vector<Segment>;
+  x->pending->reserve(max_segments);
   x->value = value;
   x->samples_per_ms = sys_getsr() / 1000.0;
   return x;
@@ -97,13 +114,21 @@ void* line_new(double value) {
 void line_free(LineSignal* x) {
   freeobject(x->clock);
   delete x->segments;
+  delete x->pending;
   z_dsp_free(&x->header);
 }
 
 void replace_segments(LineSignal* x, const std::vector<Segment>& segments) {
-  *x->segments = segments;
-  x->next_segment = 0;
-  x->samples_left = 0;
+  // Empty, or full with targets not taken yet (replaced): the slot is ours once the routine is
+  // not copying it.
+  for (;;) {
+    int32_t state = x->slot.load(std::memory_order_acquire);
+    if (state != taking &&
+        x->slot.compare_exchange_weak(state, filling, std::memory_order_acquire))
+      break;
+  }
+  x->pending->assign(segments.begin(), segments.end());
+  x->slot.store(full, std::memory_order_release);
 }
 
 void line_float(LineSignal* x, double value) {

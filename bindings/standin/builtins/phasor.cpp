@@ -15,7 +15,7 @@ struct Phasor {
   float frequency;
   double phase;
   std::atomic<int32_t> phase_set;  // a phase from the right inlet waits here for the chain
-  float new_phase;
+  std::atomic<float> new_phase;
   double seconds_per_sample;
 };
 
@@ -29,7 +29,7 @@ t_int* phasor_perform(t_int* w) {
   float* out = dp::perform_vector(w, 3);
   const int32_t n = dp::perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
-  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase);
+  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
   const float fixed = std::atomic_ref<float>(x->frequency).load(std::memory_order_relaxed);
   double phase = x->phase;
   for (int32_t i = 0; i < n; ++i) {
@@ -58,7 +58,7 @@ void* phasor_new(double frequency) {
 
 void phasor_float(Phasor* x, double value) {
   if (proxy_getinlet(&x->header.z_ob) == 1) {
-    x->new_phase = static_cast<float>(value);
+    x->new_phase.store(static_cast<float>(value), std::memory_order_relaxed);
     x->phase_set.store(1, std::memory_order_release);
   } else {
     std::atomic_ref<float>(x->frequency).store(static_cast<float>(value), std::memory_order_relaxed);
