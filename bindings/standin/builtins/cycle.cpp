@@ -14,6 +14,7 @@
 #include <numbers>
 #include <string>
 
+#include "hires.h"
 #include "../buffers.h"
 #include "box_output.h"
 #include "skeleton.h"
@@ -55,11 +56,12 @@ struct Cycle {
 
 t_class* the_class;
 
-double wrapped(double p) { return p - std::floor(p); }
+// In [0, 1); a phase that is no longer finite (an infinite frequency) starts again at 0.
+double wrapped(double p) { return std::isfinite(p) ? p - std::floor(p) : 0.0; }
 
 float lookup(const Table& t, double phase) {
   const double position = wrapped(phase) * table_size;
-  auto k = static_cast<int>(position);
+  auto k = static_cast<int>(position);  // position is in [0, 512]: phase is finite, in [0, 1)
   if (k >= table_size) k = table_size - 1;
   const auto f = static_cast<float>(position - k);
   const float a = t[static_cast<size_t>(k)];
@@ -133,7 +135,7 @@ void* cycle_new(t_symbol*, long argc, t_atom* argv) {
   if (k < argc && standin::is_number(argv[k])) frequency = static_cast<float>(atom_getfloatarg(k++, argc, argv));
   if (k < argc && argv[k].a_type == A_SYM && argv[k].a_w.w_sym->s_name[0] != '@')
     buffer = argv[k++].a_w.w_sym;
-  if (k < argc && standin::is_number(argv[k])) offset = static_cast<int32_t>(atom_getfloatarg(k++, argc, argv));
+  if (k < argc && standin::is_number(argv[k])) offset = dp::truncate_int32(atom_getfloatarg(k++, argc, argv));
   for (; k + 1 < argc; k += 2) {
     const std::string word = argv[k].a_type == A_SYM ? argv[k].a_w.w_sym->s_name : "";
     if (word == "@frequency" && standin::is_number(argv[k + 1]))
@@ -143,7 +145,7 @@ void* cycle_new(t_symbol*, long argc, t_atom* argv) {
     else if (word == "@buffer" && argv[k + 1].a_type == A_SYM)
       buffer = argv[k + 1].a_w.w_sym;
     else if (word == "@buffer_offset" && standin::is_number(argv[k + 1]))
-      offset = static_cast<int32_t>(atom_getfloatarg(k + 1, argc, argv));
+      offset = dp::truncate_int32(atom_getfloatarg(k + 1, argc, argv));
     else
       break;
   }
@@ -182,7 +184,7 @@ void cycle_float(Cycle* x, double value) {
 
 void cycle_set(Cycle* x, t_symbol*, long argc, t_atom* argv) {
   x->buffer_name = argc >= 1 && argv[0].a_type == A_SYM ? argv[0].a_w.w_sym : gensym("");
-  x->buffer_offset = static_cast<int32_t>(atom_getfloatarg(1, argc, argv));
+  x->buffer_offset = dp::truncate_int32(atom_getfloatarg(1, argc, argv));
   read_table(x, false);
 }
 

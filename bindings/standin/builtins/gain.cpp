@@ -49,7 +49,7 @@ t_int* gain_perform(t_int* w) {
   if (target != x->ramp_target) {
     // A new gain: a straight line to it over the ramp time, from this vector on.
     const double ramp = std::atomic_ref<double>(x->ramp_ms).load(std::memory_order_relaxed);
-    x->samples_left = std::max<int64_t>(1, std::llround(ramp * x->samples_per_ms));
+    x->samples_left = std::max<int64_t>(1, std::llround(std::min(ramp * x->samples_per_ms, 1e15)));
     x->step = (target - x->current) / static_cast<double>(x->samples_left);
     x->ramp_target = target;
   }

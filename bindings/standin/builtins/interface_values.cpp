@@ -217,14 +217,14 @@ void umenu_append(Box* x, t_symbol*, long argc, t_atom* argv) {
 
 void umenu_insert(Box* x, t_symbol*, long argc, t_atom* argv) {
   auto& items = x->held->items;
-  const long at = std::clamp<long>(static_cast<long>(atom_getfloatarg(0, argc, argv)), 0,
+  const long at = std::clamp<long>(dp::truncate_int32(atom_getfloatarg(0, argc, argv)), 0,
                                    static_cast<long>(items.size()));
   if (argc > 1) items.emplace(items.begin() + at, argv + 1, argv + argc);
 }
 
 void umenu_delete(Box* x, double index) {
   auto& items = x->held->items;
-  const auto k = static_cast<long>(index);
+  const long k = dp::truncate_int32(index);
   if (k >= 0 && k < static_cast<long>(items.size())) items.erase(items.begin() + k);
 }
 

@@ -47,7 +47,9 @@ constexpr size_t max_segments = 256;
 
 void start_segment(LineSignal* x) {
   const Segment& s = (*x->segments)[x->next_segment++];
-  const auto samples = static_cast<int64_t>(std::llround(std::max(0.0, s.ms) * x->samples_per_ms));
+  // At most 1e15 samples (some 700 years at 44.1 kHz), so that the count fits.
+  const auto samples = static_cast<int64_t>(
+      std::llround(std::min(std::max(0.0, s.ms) * x->samples_per_ms, 1e15)));
   if (samples <= 0 || !std::isfinite(s.ms)) {
     x->value = s.target;
     x->samples_left = 0;

@@ -21,7 +21,8 @@ struct Phasor {
 
 t_class* the_class;
 
-double wrapped(double p) { return p - std::floor(p); }
+// In [0, 1); a phase that is no longer finite (an infinite frequency) starts again at 0.
+double wrapped(double p) { return std::isfinite(p) ? p - std::floor(p) : 0.0; }
 
 t_int* phasor_perform(t_int* w) {
   auto* x = dp::perform_record<Phasor>(w, 1);
