@@ -1,11 +1,11 @@
-# dp_add_object(TARGET plus NAME dp.plus~ CORE plus.cpp BINDING plus_class.cpp [LIBS ...])
+# dp_add_object(TARGET plus NAME dp.plus~ DSP plus.cpp CLASS plus_class.cpp [LIBS ...])
 #
-# An object is built twice over: its record and perform routines as a static core library
+# An object is built twice over: its record and perform routines (DSP) as a static library
 # (linked into its plug-in, and into the benchmarks and tests that call perform routines
-# directly), and its plug-in, "<NAME>.mxl", which holds the core and the host binding and
-# exports only main. With DP_PD, the core and binding file also make its Pd external
-# (cmake/dp_pd_external.cmake); with DP_PD_ONLY, that is all it makes. With DP_MAX_ONLY they
-# make its Max plug-in for Windows (cmake/dp_max_external.cmake) and nothing else.
+# directly), and its plug-in, "<NAME>.mxl", which holds that library and the object's class
+# file (main, the new method, the dsp method, help texts) and exports only main. With DP_PD,
+# the same two also make its Pd external (cmake/dp_pd_external.cmake); with DP_PD_ONLY, that is
+# all they make; with DP_MAX_ONLY they make its Max plug-in for Windows and nothing else.
 function(dp_add_object)
   cmake_parse_arguments(ARG "" "TARGET;NAME" "DSP;CLASS;LIBS" ${ARGN})
   set(dsp dp_dsp_${ARG_TARGET})
@@ -14,6 +14,7 @@ function(dp_add_object)
   target_include_directories(${dsp} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   dp_object_code_options(${dsp})
 
+  # The Windows build makes the Max plug-in alone (cmake/dp_max_external.cmake).
   if(DP_MAX_ONLY)
     dp_add_max_external(NAME ${ARG_NAME} SOURCES ${ARG_CLASS} LIBS ${dsp})
     return()

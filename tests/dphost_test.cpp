@@ -433,17 +433,16 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(sig + "," + box("obj-5", "nosuch~ 1 2")),
        {"box obj-5 \"nosuch~ 1 2\"", "no plug-in nosuch~.mxl"}},
       {"unsupported box class",
-       patch_json(box("obj-6", "", "umenu")),
-       {"box obj-6 (umenu)", "not supported"}},
+       patch_json(box("obj-6", "", "kslider")),
+       {"box obj-6 (kslider)", "not supported"}},
       {"unsupported class in a subpatcher",
        patch_json(R"({"box": {"id": "obj-7", "maxclass": "newobj", "text": "p inner",
                               "patcher": {"boxes": [)" +
-                  box("obj-1", "cycle~ 440") + R"(], "lines": []}}})"),
-       {"box obj-7/obj-1 \"cycle~ 440\"", "not supported"}},
-      {"empty object box", patch_json(box("obj-8", "")), {"box obj-8", "no text"}},
+                  box("obj-1", "tapin~ 440") + R"(], "lines": []}}})"),
+       {"box obj-7/obj-1 \"tapin~ 440\"", "not supported"}},
       {"number as object name",
        patch_json(box("obj-8", "3 4")),
-       {"must start with an object name"}},
+       {"box obj-8 \"3 4\" (a number: the host's int or float object)", "not supported"}},
       {"bad creation argument",
        patch_json(box("obj-9", "sig~ loud")),
        {"box obj-9 \"sig~ loud\"", "must be a number"}},
@@ -1217,11 +1216,11 @@ TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
 }
 
 TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
-  const std::string inner = box("a", "*~ 0.5") + "," + box("b", "sig~") + "," +
+  const std::string inner = box("a", "delay~ 0.5") + "," + box("b", "sig~") + "," +
                             sub_json("deeper", "p deeper", box("c", "nosuch~ 3"));
   const std::string path = patch_file(
       "far.maxpat",
-      patch_json(box("obj-1", "cycle~ 440") + "," + box("obj-2", "", "toggle") + "," +
+      patch_json(box("obj-1", "tapin~ 440") + "," + box("obj-2", "", "toggle") + "," +
                  box("obj-3", "", "live.dial") + "," + sub_json("obj-4", "p inner", inner) + "," +
                  R"({"box": {"id": "obj-5", "maxclass": "bpatcher", "name": "other.maxpat"}},)" +
                  box("obj-6", "p lost") + "," +
@@ -1232,11 +1231,11 @@ TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
   expect_one_error_line(
       r, 1,
       {path + ": 7 boxes of classes dphost does not have (not supported): ",
-       "box obj-1 \"cycle~ 440\" (no plug-in cycle~.mxl on the search path); ",
-       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (a patcher in a file of its own); ",
+       "box obj-1 \"tapin~ 440\" (no plug-in tapin~.mxl on the search path); ",
+       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (its file other.maxpat is not beside the patch or on the search path); ",
        "box obj-6 \"p lost\" (a subpatcher box without its patcher); ",
        "box obj-7 \"gen~\" (no plug-in gen~.mxl on the search path)",
-       "box obj-4/a \"*~ 0.5\" (no plug-in *~.mxl on the search path)",
+       "box obj-4/a \"delay~ 0.5\" (no plug-in delay~.mxl on the search path)",
        "box obj-4/deeper/c \"nosuch~ 3\""},
       "unsupported boxes");
   EXPECT_EQ(r.err.find("toggle"), std::string::npos) << "a toggle is supported";

@@ -66,6 +66,10 @@ void release_record(Object* object);
 // numbers are doubles), for the number handlers, which take a double.
 void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
               const double* whole_number = nullptr);
+// An int or float message (selector "int" or "float") whose number is a double, from a host
+// whose numbers are: dispatch with the number handlers given `value` whole (an atom would hold a
+// float32); handlers that take atoms get it as an atom.
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value);
 // The same message as atoms, as a message box writes it: a word first is the selector, one
 // number is an int or a float, several are a list, none is bang.
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms);

@@ -70,6 +70,14 @@ void* dsp(void* opaque, const int16_t* counts, double sample_rate, long vector_s
     flags.push_back(counts[k] ? 1 : 0);
     if (k < inlets) b.inlet_connected[static_cast<size_t>(k)] = counts[k] != 0;
   }
+  // A plain inlet with a signal and its hi-res inlet without one get the whole value split into
+  // the pair: the object is told that its hi-res inlet has something, so that it reads the
+  // remainder written there (an object may skip an unconnected hi-res inlet).
+  for (int k = 0; k + 1 < inlets; ++k) {
+    if (b.inlet_roles[static_cast<size_t>(k)] != Role::plain) continue;
+    if (flags[static_cast<size_t>(k)]) flags[static_cast<size_t>(k) + 1] = 1;
+    ++k;
+  }
   for (t_signal& d : b.descriptors) sp.push_back(&d);
   b.chain.clear();
 

@@ -69,18 +69,8 @@ void message(void* opaque, int inlet, const char* selector, int argc, const Atom
     const double value = argv[0].type == Atom::Type::integer
                              ? static_cast<double>(argv[0].integer)
                              : argv[0].number;
-    // The atom as the host header holds it, and the number whole for the number handlers.
-    t_atom atom{};
-    if (argv[0].type == Atom::Type::integer && argv[0].integer >= INT32_MIN &&
-        argv[0].integer <= INT32_MAX) {
-      atom.a_type = A_LONG;
-      atom.a_w.w_long = static_cast<int32_t>(argv[0].integer);
-    } else {
-      atom.a_type = A_FLOAT;
-      atom.a_w.w_float = static_cast<float>(value);
-    }
     BufferWindow window;
-    dp::core::dispatch(instance, inlet, sel, {atom}, &value);
+    dp::core::dispatch_number(instance, inlet, sel, value);
   } else {
     // Converted first: a name among them gets its view before the window opens.
     const std::vector<t_atom> atoms = atoms_from_max(argc, argv);

@@ -37,6 +37,12 @@ struct PatchBox {
   // Number boxes and toggles: the value at load ("parameter_initial" when
   // "parameter_initial_enable" is on) and the range the file gives.
   std::optional<double> initial, minimum, maximum;
+  // What some interface boxes saved (slider's "size", umenu's "items", ...), as box text.
+  std::vector<std::pair<std::string, std::string>> saved;
+  bool text_is_list = false;  // its "text" was saved as a list (then text joins its words)
+  // An abstraction or file bpatcher: the file it was read from; for a bpatcher whose file was
+  // not found, the name it gives.
+  std::string file;
   bool holds_patcher = false;      // the box has a "patcher" of its own
   const Patcher* inner = nullptr;  // the subpatcher it is (p, patcher, embedded bpatcher)
   const Patcher* owner = nullptr;
@@ -48,6 +54,7 @@ struct PatchLine {
   int outlet = 0;
   std::string destination;
   int inlet = 0;
+  int order = -1;  // the saved "order", -1 where the file has none
 };
 
 struct Patcher {
@@ -62,6 +69,7 @@ struct Patcher {
 
 struct Patch {
   std::string file;
+  std::string folder;  // the folder that holds the file, where its abstractions are looked for
   // The top patcher first, then every subpatcher in the order of the file.
   std::vector<std::unique_ptr<Patcher>> patchers;
   // Indexes of patchers: each subpatcher before the patcher holding it (the order of loadbang).
@@ -72,7 +80,10 @@ struct Patch {
 
 // Reads and checks a patch file: JSON, a top-level "patcher", boxes with ids, lines of
 // [box id, number] pairs, within PatchLimits. Refuses nothing for its classes yet; load_patch
-// does.
+// does. An object box whose class is no host class or plug-in but a file CLASS.maxpat (beside
+// the file holding the box, beside the patch or on the search path), and a bpatcher that names
+// a file, are read from that file as subpatchers, #1 to #9 in its box texts replaced by the
+// box's arguments.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
 // The same checks on a patch's text; `file` only names it in failures.
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
