@@ -79,6 +79,8 @@ def read_case(path):
                 case["buffer_expects"].append((w[1], w[2], w[3]))
             elif key == "click":
                 case["sends"].append((int(w[1]), w[2], 0, "dblclick"))
+            elif key == "rebuild":  # run_patch only: the chain built again, the old one running on
+                pass
             elif key == "maxonly":
                 case["maxonly"] = True
     return case

@@ -1,7 +1,8 @@
 // The wine test's program: loads the dp plug-ins (.mxe64) beside the stand-in MaxAPI.dll and
 // MaxAudio.dll, runs their ext_main, makes the boxes of a small patch with the argument kinds
 // their classes registered, sends "dsp64", runs the 64-bit perform routines the boxes added for
-// a number of vectors (with messages between vectors, and the clocks due after each), and
+// a number of vectors (with messages between vectors, the clocks due after each, and the chain
+// built again where the case says, while the old one runs one more vector), and
 // writes every signal outlet of the recorded boxes as the bits of its doubles.
 //
 //   run_patch.exe CASE PLUGIN_FOLDER OUTPUT
@@ -11,6 +12,7 @@
 // registered as the SDK asks, a claim on a buffer~ not given back by the end of a call.
 #include <windows.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +66,7 @@ struct Case {
   std::vector<Line> lines;
   std::vector<Send> sends;
   std::vector<std::string> records;
+  std::vector<long> rebuilds;  // vectors before which "dsp64" is sent again
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -96,6 +99,8 @@ Case read_case(const char* path) {
     } else if (key == "send" && w.size() >= 5) {
       c.sends.push_back({std::stol(w[1]), w[2], std::stoi(w[3]),
                          std::vector<std::string>(w.begin() + 4, w.end())});
+    } else if (key == "rebuild" && w.size() == 2) {
+      c.rebuilds.push_back(std::stol(w[1]));
     } else if (key == "click" && w.size() == 3) {
       c.sends.push_back({std::stol(w[1]), w[2], 0, {}});
     } else if (key == "record" && w.size() == 2) {
@@ -316,31 +321,40 @@ int main(int argc, char** argv) {
     from_connected[{index[l.from], signal}] = true;
   }
 
-  // "dsp64" to every box, in the patch's order, with its connection counts.
-  std::vector<standin_max::PerformEntry> chain;
-  host->chain = &chain;
-  for (size_t b = 0; b < boxes.size(); ++b) {
-    Box& box = boxes[b];
-    const long inlets = thing_of(box.object).signal_inlets;
-    std::vector<short> counts;
-    for (long k = 0; k < inlets; ++k)
-      counts.push_back(static_cast<short>(into.count({b, static_cast<int>(k)})
-                                              ? into[{b, static_cast<int>(k)}].size()
-                                              : 0));
-    for (size_t j = 0; j < box.outputs.size(); ++j)
-      counts.push_back(from_connected.count({b, static_cast<int>(j)}) ? 1 : 0);
-    const Method* dsp64 = box.cls->find("dsp64");
-    const size_t before = chain.size();
-    reinterpret_cast<void (*)(t_object*, t_object*, short*, double, long, long)>(dsp64->function)(
-        box.object, reinterpret_cast<t_object*>(&chain), counts.data(), c.sample_rate,
-        c.vector_size, 0);
-    if (chain.size() > before + 1) fail(box.id + ": dsp64 added more than one perform routine");
-    check_claims(("after dsp64 of " + box.id).c_str());
-  }
-  host->chain = nullptr;
-  for (standin_max::PerformEntry& e : chain)
-    for (Box& box : boxes)
-      if (box.object == e.box) box.perform = &e;
+  // "dsp64" to every box, in the patch's order, with its connection counts, into a new chain.
+  auto build_chain = [&](std::vector<standin_max::PerformEntry>& chain) {
+    chain.clear();
+    host->chain = &chain;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+      Box& box = boxes[b];
+      const long inlets = thing_of(box.object).signal_inlets;
+      std::vector<short> counts;
+      for (long k = 0; k < inlets; ++k)
+        counts.push_back(static_cast<short>(into.count({b, static_cast<int>(k)})
+                                                ? into[{b, static_cast<int>(k)}].size()
+                                                : 0));
+      for (size_t j = 0; j < box.outputs.size(); ++j)
+        counts.push_back(from_connected.count({b, static_cast<int>(j)}) ? 1 : 0);
+      const Method* dsp64 = box.cls->find("dsp64");
+      const size_t before = chain.size();
+      reinterpret_cast<void (*)(t_object*, t_object*, short*, double, long, long)>(dsp64->function)(
+          box.object, reinterpret_cast<t_object*>(&chain), counts.data(), c.sample_rate,
+          c.vector_size, 0);
+      if (chain.size() > before + 1) fail(box.id + ": dsp64 added more than one perform routine");
+      check_claims(("after dsp64 of " + box.id).c_str());
+    }
+    host->chain = nullptr;
+  };
+  auto use_chain = [&](std::vector<standin_max::PerformEntry>& chain) {
+    for (Box& box : boxes) box.perform = nullptr;
+    for (standin_max::PerformEntry& e : chain)
+      for (Box& box : boxes)
+        if (box.object == e.box) box.perform = &e;
+  };
+  std::vector<standin_max::PerformEntry> chains[2];
+  int running = 0;
+  build_chain(chains[running]);
+  use_chain(chains[running]);
 
   std::FILE* out = std::fopen(argv[3], "w");
   if (!out) fail(std::string("cannot write ") + argv[3]);
@@ -362,6 +376,10 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> sums;
   const long vectors = (c.frames + c.vector_size - 1) / c.vector_size;
   for (long v = 0; v < vectors; ++v) {
+    // A new chain is built while the old one still runs this vector, as the host does; the
+    // new one runs from the next vector on.
+    const bool rebuild = std::find(c.rebuilds.begin(), c.rebuilds.end(), v) != c.rebuilds.end();
+    if (rebuild) build_chain(chains[running ^ 1]);
     for (const Send& s : c.sends) {
       if (s.vector != v) continue;
       if (!s.words.empty()) {
@@ -410,6 +428,10 @@ int main(int argc, char** argv) {
         for (auto& o : box.outputs) std::fprintf(out, " %s", hex_of(o[static_cast<size_t>(i)]).c_str());
         std::fprintf(out, "\n");
       }
+    }
+    if (rebuild) {
+      running ^= 1;
+      use_chain(chains[running]);
     }
     host->now_ms = static_cast<double>((v + 1) * c.vector_size) * 1000.0 / c.sample_rate;
     run_clocks();
