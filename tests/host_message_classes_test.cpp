@@ -236,6 +236,15 @@ TEST(HostMessageClasses, QmetroIsTheMetroOffline) {
   std::vector<double> times;
   for (const standin::OutletMessage& m : h.outlet_messages()) times.push_back(m.time_ms);
   EXPECT_EQ(times, (std::vector<double>{0, 20, 40}));
+  // The attributes as an attrui sends them.
+  q->send_text(0, "interval 10");
+  h.outlet_messages().clear();
+  h.run(20);
+  q->send_text(0, "active 0");
+  h.run(30);
+  times.clear();
+  for (const standin::OutletMessage& m : h.outlet_messages()) times.push_back(m.time_ms);
+  EXPECT_EQ(times, (std::vector<double>{60, 70}));
 }
 
 }  // namespace
