@@ -50,6 +50,12 @@ struct CurrentScope {
   Instance* saved;
 };
 
+// A signal class without number handlers: a number at one of its signal inlets is a constant
+// signal there, as it is for Pd's own signal objects (Pd's half keeps it, bridge.h).
+inline bool numbers_as_constants(const t_class* cls) {
+  return cls->signal_class && !cls->int_handler && !cls->float_handler;
+}
+
 // The instance of a record made by newobject (null for anything else).
 Instance* instance_of(const void* record);
 

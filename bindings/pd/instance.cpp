@@ -65,14 +65,22 @@ void destroy(void* opaque) {
 void message(void* opaque, int inlet, void* selector, int argc, const Atom* argv) {
   auto* instance = static_cast<Instance*>(opaque);
   if (!instance) return;
-  std::vector<t_atom> atoms = from_pd(argc, argv);
   auto* sel = static_cast<t_symbol*>(selector);
+  const bool one_number =
+      argc == 1 && !argv[0].is_symbol && (sel == gensym("float") || sel == gensym("list"));
+  if (one_number && numbers_as_constants(instance->cls) &&
+      inlet < std::max<int>(instance->signal_inlets, 1)) {
+    pd::set_signal_constant(instance->box, inlet, argv[0].number);
+    return;
+  }
+  std::vector<t_atom> atoms = from_pd(argc, argv);
   if (sel == gensym("float")) {
     // Pd has one kind of number; a whole one is an int, as a box's "3" is on the other host.
     if (atoms.size() == 1 && atoms[0].a_type == A_LONG) sel = gensym("int");
   }
+  const double* whole_number = argc > 0 && !argv[0].is_symbol ? &argv[0].number : nullptr;
   CurrentScope scope(instance);
-  dp::core::dispatch(instance, inlet, sel, atoms);
+  dp::core::dispatch(instance, inlet, sel, atoms, whole_number);
 }
 
 void click(void* opaque) {

@@ -48,7 +48,19 @@ t_class* keep_class(const std::string& name, Main main) {
   return c;
 }
 
+// A class is looked up by its name in the search folders, never by a path: a name that could
+// lead out of them is no class name.
+bool is_plain_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 t_class* load_plugin(const std::string& name, std::string* why) {
+  if (!is_plain_name(name)) {
+    *why = name + ": a class is named by its name alone, looked up on the search path; a name " +
+           "with a path (\"/\", \"\\\" or \"..\") is refused";
+    return nullptr;
+  }
   fs::path file;
   for (const std::string& folder : search_paths()) {
     fs::path candidate = fs::path(folder) / (name + plugin_extension);

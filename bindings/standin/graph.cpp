@@ -40,6 +40,7 @@ void Graph::clear() {
     instance->feeds_.clear();
     for (auto& outlet : instance->outlets_) outlet->connections.clear();
   }
+  links_.clear();
   while (!instances_.empty()) remove(instances_.back().get());
   while (!clocks_.empty()) free_clock(clocks_.back().get());  // clocks their objects leaked
 }
@@ -86,25 +87,35 @@ void Graph::remove(Instance* instance) {
     bookkeeping_steps_ += static_cast<int64_t>(links.size());
     std::erase_if(links, [&](const Instance::SignalLink& l) { return l.other == partner; });
   };
-  for (const Instance::SignalLink& l : instance->signal_from_)
+  for (const Instance::SignalLink& l : instance->signal_from_) {
     drop_links(l.other->signal_to_, instance);
-  for (const Instance::SignalLink& l : instance->signal_to_)
+    links_.erase({l.other, l.outlet, instance, l.inlet});
+  }
+  for (const Instance::SignalLink& l : instance->signal_to_) {
     drop_links(l.other->signal_from_, instance);
+    links_.erase({instance, l.outlet, l.other, l.inlet});
+  }
   instance->signal_from_.clear();
   instance->signal_to_.clear();
   for (const auto& [from, outlet] : instance->message_from_) {
     auto& connections = from->outlets_[outlet]->connections;
     bookkeeping_steps_ += static_cast<int64_t>(connections.size());
-    std::erase_if(connections, [&](const auto& c) { return c.first == instance; });
+    std::erase_if(connections, [&](const auto& c) {
+      if (c.first != instance) return false;
+      links_.erase({from, outlet, instance, c.second});
+      return true;
+    });
   }
   instance->message_from_.clear();
   for (auto& outlet : instance->outlets_) {
+    const int number = static_cast<int>(&outlet - instance->outlets_.data());
     for (const auto& [to, inlet] : outlet->connections) {
+      links_.erase({instance, number, to, inlet});
       bookkeeping_steps_ += static_cast<int64_t>(to->message_from_.size());
       auto& from = to->message_from_;
       const auto found = std::find(
           from.begin(), from.end(),
-          std::make_pair(instance, static_cast<int>(&outlet - instance->outlets_.data())));
+          std::make_pair(instance, number));
       if (found != from.end()) from.erase(found);
     }
     outlet->connections.clear();
@@ -158,23 +169,33 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
       return fail("outlet " + std::to_string(outlet) + " of " + from->class_name() +
                   " sends a signal, which inlet " + std::to_string(inlet) + " of " +
                   to->class_name() + " does not take");
-    bookkeeping_steps_ += static_cast<int64_t>(from->signal_to_.size());
-    for (const Instance::SignalLink& l : from->signal_to_)
-      if (l.other == to && l.outlet == outlet && l.inlet == inlet)
-        return fail("connect: already connected");
+    ++bookkeeping_steps_;
+    if (!links_.insert({from, outlet, to, inlet}).second) return fail("connect: already connected");
     from->signal_to_.push_back({to, outlet, inlet});
     to->signal_from_.push_back({from, outlet, inlet});
     chain_dirty_ = true;
   } else {
     auto& connections = from->outlets_[outlet]->connections;
-    bookkeeping_steps_ += static_cast<int64_t>(connections.size());
-    if (std::find(connections.begin(), connections.end(), std::make_pair(to, inlet)) !=
-        connections.end())
-      return fail("connect: already connected");
+    ++bookkeeping_steps_;
+    if (!links_.insert({from, outlet, to, inlet}).second) return fail("connect: already connected");
     connections.emplace_back(to, inlet);
     to->message_from_.emplace_back(from, outlet);
   }
   return true;
+}
+
+bool Graph::connect_signal_adding(Instance* from, int outlet, Instance* to, int inlet,
+                                  std::string* why) {
+  if (contains(from) && contains(to) && outlet >= 0 && outlet < from->outlet_count() &&
+      from->outlet_is_signal(outlet) && inlet >= 0 && inlet < to->signal_inlet_count() &&
+      links_.count({from, outlet, to, inlet})) {
+    ++bookkeeping_steps_;
+    from->signal_to_.push_back({to, outlet, inlet});
+    to->signal_from_.push_back({from, outlet, inlet});
+    chain_dirty_ = true;
+    return true;
+  }
+  return connect(from, outlet, to, inlet, why);
 }
 
 bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
@@ -188,6 +209,7 @@ bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
       std::find_if(out.begin(), out.end(), [&](const auto& l) { return same(l, to); });
   if (link != out.end()) {
     out.erase(link);
+    links_.erase({from, outlet, to, inlet});
     auto& in = to->signal_from_;
     in.erase(std::find_if(in.begin(), in.end(), [&](const auto& l) { return same(l, from); }));
     chain_dirty_ = true;
@@ -197,6 +219,7 @@ bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
   auto it = std::find(connections.begin(), connections.end(), std::make_pair(to, inlet));
   if (it == connections.end()) return false;
   connections.erase(it);
+  links_.erase({from, outlet, to, inlet});
   auto& sources = to->message_from_;
   sources.erase(std::find(sources.begin(), sources.end(), std::make_pair(from, outlet)));
   return true;

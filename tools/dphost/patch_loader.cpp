@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -463,11 +464,14 @@ class Loader {
       const auto found = receivers.find(s.name);
       if (found == receivers.end()) continue;
       for (const LoadedBox* r : found->second) {
+        // An outlet that reaches a receive~ through several send~ boxes of the name is added
+        // in once for each.
         std::string why;
-        if (!graph_.connect(s.source.box->instance, s.source.port, r->instance, 0, &why))
+        if (!graph_.connect_signal_adding(s.source.box->instance, s.source.port, r->instance, 0,
+                                          &why))
           return fail(s.where + ": " + describe_box(*s.source.box->box) + " outlet " +
-                      std::to_string(s.source.port) + " reaches " + describe_box(*r->box) +
-                      " through send~ " + s.name->s_name + " more than once");
+                      std::to_string(s.source.port) + " to " + describe_box(*r->box) +
+                      " through send~ " + s.name->s_name + ": " + why);
       }
     }
     return true;
@@ -512,29 +516,38 @@ bool load_patch(const Patch& patch, Graph& graph, Terminal& terminal,
   return ok;
 }
 
+namespace {
+
+// The box `name` names in `patcher`: the whole name as a box's varname (first) or id, or a
+// subpatcher's name, "/", and the rest inside it. A varname may hold "/" itself ("osc/1"), so
+// every place a "/" could split the name is tried, the whole name first.
+const PatchBox* find_in(const Patcher& patcher, std::string_view name) {
+  auto named = [&](std::string_view part) -> const PatchBox* {
+    const std::string key(part);
+    if (const auto v = patcher.by_varname.find(key); v != patcher.by_varname.end())
+      return &patcher.boxes[v->second];
+    if (const auto i = patcher.by_id.find(key); i != patcher.by_id.end())
+      return &patcher.boxes[i->second];
+    return nullptr;
+  };
+  if (const PatchBox* box = named(name)) return box;
+  for (size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    const PatchBox* box = named(name.substr(0, slash));
+    if (!box || !box->inner) continue;
+    if (const PatchBox* inside = find_in(*box->inner, name.substr(slash + 1))) return inside;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::string& name) {
   if (loaded.empty()) return nullptr;
   const Patcher* patcher = loaded.front().box->owner;
   while (patcher->parent) patcher = patcher->parent;
-  size_t start = 0;
-  while (true) {
-    const size_t slash = name.find('/', start);
-    const std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
-    const auto by_varname = patcher->by_varname.find(part);
-    const auto by_id = patcher->by_id.find(part);
-    size_t index;
-    if (by_varname != patcher->by_varname.end())
-      index = by_varname->second;
-    else if (by_id != patcher->by_id.end())
-      index = by_id->second;
-    else
-      return nullptr;
-    const PatchBox& box = patcher->boxes[index];
-    if (slash == std::string::npos) return &loaded[box.loaded_index];
-    if (!box.inner) return nullptr;
-    patcher = box.inner;
-    start = slash + 1;
-  }
+  const PatchBox* box = find_in(*patcher, name);
+  return box ? &loaded[box->loaded_index] : nullptr;
 }
 
 }  // namespace standin::cli

@@ -15,13 +15,30 @@ namespace {
 
 using nlohmann::json;
 
+// A box id: text, or a whole number, which names the box as its decimal text ("id": 5 is
+// the box "5").
+bool read_id(const json& value, std::string* id) {
+  if (value.is_string()) {
+    *id = value.get<std::string>();
+    return true;
+  }
+  if (value.is_number_unsigned()) {
+    *id = std::to_string(value.get<uint64_t>());
+    return true;
+  }
+  if (value.is_number_integer()) {
+    *id = std::to_string(value.get<int64_t>());
+    return true;
+  }
+  return false;
+}
+
 // [box id, number] as a patchline's "source" or "destination" holds it.
 bool read_end(const json& end, std::string* id, int* number) {
-  if (!end.is_array() || end.size() != 2 || !end[0].is_string() || !end[1].is_number_integer())
-    return false;
+  if (!end.is_array() || end.size() != 2 || !end[1].is_number_integer()) return false;
   const auto n = end[1].get<int64_t>();
   if (n < 0 || n > 100000) return false;
-  *id = end[0].get<std::string>();
+  if (!read_id(end[0], id)) return false;
   *number = static_cast<int>(n);
   return true;
 }
@@ -264,8 +281,13 @@ class Reader {
     PatchBox box;
     box.path = into->path;
     box.owner = into;
-    if (!b.contains("id") || !b["id"].is_string()) return fail(where + " has no \"id\" text");
-    if (!text_field(b, "id", into->path + "?", &box.id)) return false;
+    if (!b.contains("id") || !(b["id"].is_string() || b["id"].is_number_integer()))
+      return fail(where + " has no \"id\" text or whole number");
+    if (b["id"].is_string()) {
+      if (!text_field(b, "id", into->path + "?", &box.id)) return false;
+    } else {
+      read_id(b["id"], &box.id);
+    }
     const std::string named = into->path + box.id;
     if (!b.contains("maxclass") || !b["maxclass"].is_string())
       return fail("box " + named + " has no \"maxclass\" text");

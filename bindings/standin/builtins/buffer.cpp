@@ -57,6 +57,8 @@ bool find_for_reading(void*, const std::string& file, std::string* path, std::st
   return true;  // not found: the reader names the file as given
 }
 
+const char* write_refused() { return standin::patch_writes_refused(); }
+
 std::string path_for_writing(void*, const std::string& file) { return file; }
 
 void print(const std::string& line) { standin::console_print(line); }

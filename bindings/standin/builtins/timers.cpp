@@ -3,7 +3,8 @@
 //
 // delay: bang schedules a bang after the delay time (again from now if one is pending); a
 // number at the left inlet sets the delay time and schedules; stop cancels; the right inlet
-// sets the delay time only. The creation argument is the delay time in ms (default 0).
+// sets the delay time only. The creation argument is the delay time in ms (default 0). An
+// infinite time never comes.
 //
 // metro: bang or a nonzero number starts it (a bang at once, then one every interval), 0 or
 // stop stops it; the right inlet sets the interval, from the next bang on. The creation
@@ -26,7 +27,8 @@ double now_ms() {
   return graph ? graph->now_ms() : 0.0;
 }
 
-double milliseconds(double ms) { return std::isfinite(ms) && ms > 0 ? ms : 0.0; }
+// An infinite time is never; NaN and negative times are 0.
+double milliseconds(double ms) { return ms > 0 ? ms : 0.0; }
 
 // ---- delay --------------------------------------------------------------------------------------
 
@@ -107,8 +109,9 @@ struct Metro {
 t_class* metro_class;
 t_class* qmetro_class;
 
+// An infinite interval: one bang at the start, then none.
 double interval(double ms) {
-  return std::isfinite(ms) ? std::max(ms, shortest_interval_ms) : shortest_interval_ms;
+  return ms > 0 ? std::max(ms, shortest_interval_ms) : shortest_interval_ms;
 }
 
 // The bang of the logical time next_ms, and the clock set for the one an interval later. The
