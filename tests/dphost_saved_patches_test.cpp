@@ -178,7 +178,19 @@ TEST_F(SavedPatches, AbstractionsAreReadFromTheirFilesWithinTheNestingLimit) {
   const std::string lacks = patch_file("lacks.maxpat", patch_json(box("l", R"("lacking 1")")));
   r = run({"render", lacks, "--duration", "1"});
   ASSERT_EQ(r.err.size(), 1u);
-  EXPECT_NE(r.err[0].find("box l/x \"nosuch~ 0\" (no plug-in"), std::string::npos) << r.err[0];
+  EXPECT_NE(r.err[0].find("box l/x \"nosuch~ 0\" in " + file("lacking.maxpat").string() +
+                          " (no plug-in"),
+            std::string::npos)
+      << r.err[0];
+  // A line inside one names the file too.
+  patch_file("wired.maxpat", patch_json(box("in", R"("inlet")"), line("in", "gone")));
+  const std::string wires = patch_file("wires.maxpat", patch_json(box("w", R"("wired")")));
+  r = run({"render", wires, "--duration", "1"});
+  ASSERT_EQ(r.err.size(), 1u);
+  EXPECT_NE(r.err[0].find("patchline 1 of subpatcher w/ in " + file("wired.maxpat").string() +
+                          " (in outlet 0 to gone inlet 0): there is no box gone"),
+            std::string::npos)
+      << r.err[0];
 }
 
 // The buffer's file, written beside the patch: 512 frames of k / 512.

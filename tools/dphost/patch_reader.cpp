@@ -341,6 +341,7 @@ class Reader {
                     std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
       auto sub = std::make_unique<Patcher>();
       sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+      sub->file = into->file;
       sub->parent = into;
       sub->depth = into->depth + 1;
       sub->index = patch_->patchers.size();
@@ -424,6 +425,7 @@ class Reader {
     }
     auto sub = std::make_unique<Patcher>();
     sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+    sub->file = file;
     sub->parent = into;
     sub->depth = into->depth + 1;
     sub->index = patch_->patchers.size();
@@ -480,6 +482,7 @@ std::string describe_box(const PatchBox& box) {
     text += " \"" + box.text + "\"";
   else
     text += " (" + box.maxclass + ")";
+  if (box.owner && !box.owner->file.empty()) text += " in " + box.owner->file;
   return text;
 }
 

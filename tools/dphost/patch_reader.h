@@ -61,6 +61,7 @@ struct Patcher {
   std::vector<PatchBox> boxes;  // in file order
   std::vector<PatchLine> lines;
   std::string path;  // as PatchBox::path for its boxes
+  std::string file;  // the abstraction or file bpatcher it comes from ("" for the patch's own)
   const Patcher* parent = nullptr;
   size_t index = 0;  // in Patch::patchers
   int depth = 0;
@@ -90,7 +91,8 @@ bool parse_patch(const std::string& file, const std::string& content, Patch* pat
                  Failure* failure);
 
 
-// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages.
+// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages; a box read from an
+// abstraction's file adds "in FILE".
 std::string describe_box(const PatchBox& box);
 
 // The first word of a box's text ("" for none).
