@@ -86,9 +86,12 @@ struct Patch {
 // a file, are read from that file as subpatchers, #1 to #9 in its box texts replaced by the
 // box's arguments.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
-// The same checks on a patch's text; `file` only names it in failures.
+// The same checks on a patch's text; `file` names it in failures and its folder is where its
+// abstractions are looked for. With `read_files` false no abstraction or bpatcher file is
+// looked for or read (such boxes are then refused as boxes of unknown classes), so that a
+// fuzzer never touches the file system.
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure);
+                 Failure* failure, bool read_files = true);
 
 
 // "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages; a box read from an
