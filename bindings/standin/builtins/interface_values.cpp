@@ -84,7 +84,11 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
     const std::vector<t_atom> values(argv + k + 1, argv + end);
     const bool one_number = values.size() == 1 && standin::is_number(values[0]);
     const double number = one_number ? atom_getfloatarg(0, 1, values.data()) : 0;
-    bool ok = true;
+    if (!word.starts_with("@")) {
+      error("%s: %s refused: the arguments are attributes, @initial first", names[kind],
+            standin::atom_text(argv[k]).c_str());
+      return nullptr;
+    }
     if (word == "@initial" && !values.empty())
       held->initial = values;
     else if (kind == slider && (word == "@min" || word == "@minimum") && one_number)
@@ -99,15 +103,7 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
       toggle = number != 0;
     else if (kind == attrui && word == "@attr" && values.size() == 1 && values[0].a_type == A_SYM)
       held->attribute = values[0].a_w.w_sym;
-    else if (word.starts_with("@"))
-      ok = true;  // the looks of the box (@text, @fontsize, ...): nothing offline
-    else
-      ok = false;
-    if (!ok) {
-      error("%s: %s refused: the arguments are attributes, @initial first", names[kind],
-            standin::atom_text(argv[k]).c_str());
-      return nullptr;
-    }
+    // Any other attribute is the looks of the box (@text, @fontsize, ...): nothing offline.
     k = end;
   }
   auto* x = static_cast<Box*>(newobject(cls));
