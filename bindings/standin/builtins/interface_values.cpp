@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -30,10 +30,10 @@ enum Kind : int32_t { slider, umenu, textbutton, attrui };
 const char* const names[] = {"slider", "umenu", "textbutton", "attrui"};
 
 struct Held {
-  std::vector<t_atom> value;    // what it holds (one number, or attrui's values)
-  std::vector<t_atom> initial;  // empty for none
+  std::vector<t_atom> value;               // what it holds (one number, or attrui's values)
+  std::vector<t_atom> initial;             // empty for none
   std::vector<std::vector<t_atom>> items;  // umenu
-  t_symbol* attribute = nullptr;          // attrui
+  t_symbol* attribute = nullptr;           // attrui
 };
 
 struct Box {
@@ -116,7 +116,8 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
   x->size = size;
   x->floats = floats;
   x->toggle = toggle;
-  if (kind != attrui) held->value = {standin::make_int(kind == slider ? dp::truncate_int32(minimum) : 0)};
+  if (kind != attrui)
+    held->value = {standin::make_int(kind == slider ? dp::truncate_int32(minimum) : 0)};
   x->held = held.release();
   return x;
 }
@@ -132,8 +133,11 @@ t_outlet* outlet_at(Box* x, size_t k) { return (*x->outlets)[k]; }
 t_atom stored(const Box* x, double v) {
   switch (x->kind) {
     case slider:
-      if (x->floats) return standin::make_float(static_cast<float>(std::clamp(v, x->minimum, x->minimum + x->size)));
-      return standin::make_int(dp::truncate_int32(std::clamp(v, x->minimum, x->minimum + x->size - 1)));
+      if (x->floats)
+        return standin::make_float(
+            static_cast<float>(std::clamp(v, x->minimum, x->minimum + x->size)));
+      return standin::make_int(
+          dp::truncate_int32(std::clamp(v, x->minimum, x->minimum + x->size - 1)));
     case umenu: {
       const auto last = static_cast<int32_t>(x->held->items.size()) - 1;
       return standin::make_int(std::clamp(dp::truncate_int32(v), 0, std::max(0, last)));
@@ -200,8 +204,8 @@ void box_set(Box* x, t_symbol*, long argc, t_atom* argv) { hold(x, argc, argv); 
 
 void box_loadbang(Box* x) {
   const std::vector<t_atom> initial = x->held->initial;
-  if (!initial.empty()) box_list(x, nullptr, static_cast<long>(initial.size()),
-                                 const_cast<t_atom*>(initial.data()));
+  if (!initial.empty())
+    box_list(x, nullptr, static_cast<long>(initial.size()), const_cast<t_atom*>(initial.data()));
 }
 
 void slider_min(Box* x, double value) { x->minimum = value; }
@@ -291,5 +295,6 @@ void box_setup(t_class** cls, Kind kind) {
 static const bool registered =
     (standin::register_host_class("slider", [] { box_setup(&classes[slider], slider); }),
      standin::register_host_class("umenu", [] { box_setup(&classes[umenu], umenu); }),
-     standin::register_host_class("textbutton", [] { box_setup(&classes[textbutton], textbutton); }),
+     standin::register_host_class("textbutton",
+                                  [] { box_setup(&classes[textbutton], textbutton); }),
      standin::register_host_class("attrui", [] { box_setup(&classes[attrui], attrui); }), true);
