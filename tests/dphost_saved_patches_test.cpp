@@ -198,6 +198,26 @@ TEST_F(SavedPatches, AbstractionsAreReadFromTheirFilesWithinTheNestingLimit) {
       << r.err[0];
 }
 
+TEST_F(SavedPatches, MessagesToDacSwitchTheChainAsDspDoes) {
+  // A toggle's 0 (here loadmess) stops the chain; start at 64 samples switches it on again.
+  const std::string path = patch_file(
+      "dac.maxpat",
+      patch_json(box("level", R"("sig~ 0.5")") + "," + box("out", R"("dac~ 1")") + "," +
+                     box("off", R"("loadmess 0")"),
+                 R"({"patchline": {"source": ["level", 0], "destination": ["out", 0]}},)" +
+                     line("off", "out")));
+  const std::string csv = file("dac.csv").string();
+  const Outcome r =
+      run({"render", path, "--vs", "32", "--duration", "128", "--record", "level", "--csv", csv,
+           "--send", "64", "out", "start", "--send", "96", "out", "open"});
+  ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+  const std::vector<std::string> rows = dp::test::lines_in(dp::test::read_whole_file(csv));
+  ASSERT_EQ(rows.size(), 129u);
+  EXPECT_EQ(rows[64], "63,0");
+  EXPECT_EQ(rows[65], "64,0.5");
+  EXPECT_EQ(rows[128], "127,0.5");
+}
+
 // The buffer's file, written beside the patch: 512 frames of k / 512.
 void write_hit(const fs::path& file) {
   SF_INFO info{};
