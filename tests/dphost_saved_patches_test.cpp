@@ -50,13 +50,13 @@ std::string patch_json(const std::string& boxes, const std::string& lines = "") 
 std::string box(const std::string& id, const std::string& text, int x = 0, int y = 0,
                 const std::string& maxclass = "newobj", const std::string& rest = "") {
   return R"({"box": {"id": ")" + id + R"(", "maxclass": ")" + maxclass + R"(", "text": )" + text +
-         R"(, "patching_rect": [)" + std::to_string(x) + ", " + std::to_string(y) +
-         ", 50, 22]" + rest + "}}";
+         R"(, "patching_rect": [)" + std::to_string(x) + ", " + std::to_string(y) + ", 50, 22]" +
+         rest + "}}";
 }
 
 std::string line(const std::string& from, const std::string& to, int order = -1) {
-  return R"({"patchline": {"source": [")" + from + R"(", 0], "destination": [")" + to +
-         R"(", 0])" + (order >= 0 ? ", \"order\": " + std::to_string(order) : "") + "}}";
+  return R"({"patchline": {"source": [")" + from + R"(", 0], "destination": [")" + to + R"(", 0])" +
+         (order >= 0 ? ", \"order\": " + std::to_string(order) : "") + "}}";
 }
 
 TEST_F(SavedPatches, QuotesAndEscapesInBoxTextReachPrintAsTheHostReadsThem) {
@@ -72,42 +72,41 @@ TEST_F(SavedPatches, QuotesAndEscapesInBoxTextReachPrintAsTheHostReadsThem) {
   const Outcome r = run({"render", path, "--duration", "1"});
   ASSERT_EQ(r.status, 0);
   // All boxes lie at x 0: the later lines' boxes come first only by file order here.
-  EXPECT_EQ(r.err, (std::vector<std::string>{"two words: hello, there, world!",
-                                             "two words: hello, there; world!",
-                                             "two words: $1 costs ;"}));
+  EXPECT_EQ(r.err,
+            (std::vector<std::string>{"two words: hello, there, world!",
+                                      "two words: hello, there; world!", "two words: $1 costs ;"}));
 }
 
 TEST_F(SavedPatches, MessagesTakeTheSavedOrderElseRightToLeftAndTheLowerBoxFirst) {
   // A button fanned out to four prints in one column, saved in another order than they lie.
-  const std::string boxes = box("go", R"("loadbang")", 0, 0) + "," +
-                            box("b", R"("button")", 0, 20) + "," +
-                            box("p1", R"("print 1")", 100, 300) + "," +
-                            box("p2", R"("print 2")", 100, 200) + "," +
-                            box("p4", R"("print 4")", 100, 50) + "," +
-                            box("p3", R"("print 3")", 100, 100) + "," +
-                            box("right", R"("print right")", 400, 0);
+  const std::string boxes =
+      box("go", R"("loadbang")", 0, 0) + "," + box("b", R"("button")", 0, 20) + "," +
+      box("p1", R"("print 1")", 100, 300) + "," + box("p2", R"("print 2")", 100, 200) + "," +
+      box("p4", R"("print 4")", 100, 50) + "," + box("p3", R"("print 3")", 100, 100) + "," +
+      box("right", R"("print right")", 400, 0);
   const std::string unordered = line("go", "b") + "," + line("b", "p1") + "," + line("b", "p2") +
                                 "," + line("b", "p4") + "," + line("b", "p3") + "," +
                                 line("b", "right");
-  Outcome r = run({"render", patch_file("column.maxpat", patch_json(boxes, unordered)),
-                   "--duration", "1"});
+  Outcome r =
+      run({"render", patch_file("column.maxpat", patch_json(boxes, unordered)), "--duration", "1"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, (std::vector<std::string>{"right: bang", "1: bang", "2: bang", "3: bang",
-                                             "4: bang"}));
+  EXPECT_EQ(r.err,
+            (std::vector<std::string>{"right: bang", "1: bang", "2: bang", "3: bang", "4: bang"}));
   // With an order saved on every line from the outlet, that order holds (lowest first).
   const std::string ordered = line("go", "b") + "," + line("b", "p1", 3) + "," +
                               line("b", "p2", 1) + "," + line("b", "p4", 4) + "," +
                               line("b", "p3", 2) + "," + line("b", "right", 0);
   r = run({"render", patch_file("ordered.maxpat", patch_json(boxes, ordered)), "--duration", "1"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, (std::vector<std::string>{"right: bang", "2: bang", "3: bang", "1: bang",
-                                             "4: bang"}));
+  EXPECT_EQ(r.err,
+            (std::vector<std::string>{"right: bang", "2: bang", "3: bang", "1: bang", "4: bang"}));
 }
 
 TEST_F(SavedPatches, BoxesTheHostOpensAreLeftOutOrListedWithTheRefusedOnes) {
   // An empty object box (no "text" at all) is made into nothing, as the host makes it.
   const std::string empty = R"({"box": {"id": "empty", "maxclass": "newobj"}})";
-  Outcome r = run({"render", patch_file("empty.maxpat", patch_json(empty + "," + box("l", R"("loadbang")"))),
+  Outcome r = run({"render",
+                   patch_file("empty.maxpat", patch_json(empty + "," + box("l", R"("loadbang")"))),
                    "--duration", "1"});
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.err.empty());
@@ -120,7 +119,8 @@ TEST_F(SavedPatches, BoxesTheHostOpensAreLeftOutOrListedWithTheRefusedOnes) {
   r = run({"render", path, "--duration", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, (std::vector<std::string>{
-                       "dphost: " + path + ": 4 boxes of classes dphost does not have (not "
+                       "dphost: " + path +
+                       ": 4 boxes of classes dphost does not have (not "
                        "supported): box int \"0\" (a number: the host's int or float object); "
                        "box float \"1.\" (a number: the host's int or float object); box list "
                        "\"jit.thing 1 @a 2\" (its \"text\" is saved as a list); box other "
@@ -128,8 +128,8 @@ TEST_F(SavedPatches, BoxesTheHostOpensAreLeftOutOrListedWithTheRefusedOnes) {
 }
 
 TEST_F(SavedPatches, NumbersWrittenWithNothingAfterThePointAreRead) {
-  const std::string path = patch_file(
-      "max5.maxpat", R"({"patcher": {"fileversion": 1, "rect": [81., 44., 640., 480.],
+  const std::string path =
+      patch_file("max5.maxpat", R"({"patcher": {"fileversion": 1, "rect": [81., 44., 640., 480.],
         "boxes": [{"box": {"id": "a", "maxclass": "newobj", "text": "loadmess 2.",
                            "patching_rect": [81., 20., 50., 22.]}},
                   {"box": {"id": "b", "maxclass": "newobj", "text": "print 3. \"4.\"",
@@ -144,15 +144,17 @@ TEST_F(SavedPatches, InterfaceBoxesSendTheirSavedValuesOnLoad) {
   const std::string initial = R"(, "parameter_enable": 1, "parameter_initial_enable": 1, )";
   const std::string path = patch_file(
       "ui.maxpat",
-      patch_json(box("menu", R"("")", 0, 0, "umenu",
-                     initial + R"("parameter_initial": [2], "items": ["a", ",", "b", "c", ",", "d"])") +
-                     "," +
-                     box("slide", R"("")", 100, 0, "slider",
-                         initial + R"("parameter_initial": [90], "size": 50, "min": 10)") +
-                     "," + box("attr", R"("")", 200, 0, "attrui",
-                               initial + R"("parameter_initial": [7], "attr": "interval")") +
-                     "," + box("p", R"("print")"),
-                 line("menu", "p") + "," + line("slide", "p") + "," + line("attr", "p")));
+      patch_json(
+          box("menu", R"("")", 0, 0, "umenu",
+              initial + R"("parameter_initial": [2], "items": ["a", ",", "b", "c", ",", "d"])") +
+              "," +
+              box("slide", R"("")", 100, 0, "slider",
+                  initial + R"("parameter_initial": [90], "size": 50, "min": 10)") +
+              "," +
+              box("attr", R"("")", 200, 0, "attrui",
+                  initial + R"("parameter_initial": [7], "attr": "interval")") +
+              "," + box("p", R"("print")"),
+          line("menu", "p") + "," + line("slide", "p") + "," + line("attr", "p")));
   const Outcome r = run({"render", path, "--duration", "1"});
   ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
   EXPECT_EQ(r.err, (std::vector<std::string>{"print: 2", "print: 59", "print: interval 7"}));
@@ -165,7 +167,9 @@ TEST_F(SavedPatches, AbstractionsAreReadFromTheirFilesWithinTheNestingLimit) {
   Outcome r = run({"render", loop, "--duration", "1"});
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.err.size(), 1u);
-  EXPECT_NE(r.err[0].find(file("again.maxpat").string() + " (in " + loop + "): box "), std::string::npos) << r.err[0];
+  EXPECT_NE(r.err[0].find(file("again.maxpat").string() + " (in " + loop + "): box "),
+            std::string::npos)
+      << r.err[0];
   EXPECT_NE(r.err[0].find("subpatchers nested more than 32 deep"), std::string::npos) << r.err[0];
   // One that is no patch names its file; a box of it that dphost lacks is listed by its path.
   std::ofstream(file("broken.maxpat")) << "{";
@@ -174,11 +178,44 @@ TEST_F(SavedPatches, AbstractionsAreReadFromTheirFilesWithinTheNestingLimit) {
   r = run({"render", bad, "--duration", "1"});
   ASSERT_EQ(r.err.size(), 1u);
   EXPECT_NE(r.err[0].find("box b: " + file("broken.maxpat").string() + ": not a JSON patch"),
-            std::string::npos) << r.err[0];
+            std::string::npos)
+      << r.err[0];
   const std::string lacks = patch_file("lacks.maxpat", patch_json(box("l", R"("lacking 1")")));
   r = run({"render", lacks, "--duration", "1"});
   ASSERT_EQ(r.err.size(), 1u);
-  EXPECT_NE(r.err[0].find("box l/x \"nosuch~ 0\" (no plug-in"), std::string::npos) << r.err[0];
+  EXPECT_NE(
+      r.err[0].find("box l/x \"nosuch~ 0\" in " + file("lacking.maxpat").string() + " (no plug-in"),
+      std::string::npos)
+      << r.err[0];
+  // A line inside one names the file too.
+  patch_file("wired.maxpat", patch_json(box("in", R"("inlet")"), line("in", "gone")));
+  const std::string wires = patch_file("wires.maxpat", patch_json(box("w", R"("wired")")));
+  r = run({"render", wires, "--duration", "1"});
+  ASSERT_EQ(r.err.size(), 1u);
+  EXPECT_NE(r.err[0].find("patchline 1 of subpatcher w/ in " + file("wired.maxpat").string() +
+                          " (in outlet 0 to gone inlet 0): there is no box gone"),
+            std::string::npos)
+      << r.err[0];
+}
+
+TEST_F(SavedPatches, MessagesToDacSwitchTheChainAsDspDoes) {
+  // A toggle's 0 (here loadmess) stops the chain; start at 64 samples switches it on again.
+  const std::string path = patch_file(
+      "dac.maxpat",
+      patch_json(box("level", R"("sig~ 0.5")") + "," + box("out", R"("dac~ 1")") + "," +
+                     box("off", R"("loadmess 0")"),
+                 R"({"patchline": {"source": ["level", 0], "destination": ["out", 0]}},)" +
+                     line("off", "out")));
+  const std::string csv = file("dac.csv").string();
+  const Outcome r =
+      run({"render", path, "--vs", "32", "--duration", "128", "--record", "level", "--csv", csv,
+           "--send", "64", "out", "start", "--send", "96", "out", "open"});
+  ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+  const std::vector<std::string> rows = dp::test::lines_in(dp::test::read_whole_file(csv));
+  ASSERT_EQ(rows.size(), 129u);
+  EXPECT_EQ(rows[64], "63,0");
+  EXPECT_EQ(rows[65], "64,0.5");
+  EXPECT_EQ(rows[128], "127,0.5");
 }
 
 // The buffer's file, written beside the patch: 512 frames of k / 512.
@@ -200,7 +237,8 @@ TEST_F(SavedPatches, ARenderGivesTheSameBitsWhateverFolderItRunsFrom) {
   // reads a sound file, all beside it.
   const fs::path kit = file("kit");
   fs::create_directories(kit / "elsewhere");
-  for (const char* name : {"drums.maxpat", "level.maxpat"}) fs::copy_file(saved_patches / name, kit / name);
+  for (const char* name : {"drums.maxpat", "level.maxpat"})
+    fs::copy_file(saved_patches / name, kit / name);
   write_hit(kit / "hit.wav");
   std::vector<std::string> outputs;
   const std::vector<std::pair<fs::path, std::string>> runs = {

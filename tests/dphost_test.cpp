@@ -1272,7 +1272,11 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
       "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",  "scope~",
       "meter~", "spectroscope~", "live.meter~", "live.scope~", "send",   "s",        "receive",
       "r",      "send~",         "receive~",    "trigger",     "t",      "loadmess", "delay",
-      "del",    "metro"};
+      "del",    "metro",         "qmetro",      "prepend",     "append", "select",   "sel",
+      "route",  "+",             "-",           "*",           "/",      "pack",     "pak",
+      "unpack", "gate",          "counter",     "scale",       "*~",     "+~",       "-~",
+      "/~",     "cycle~",        "phasor~",     "line~",       "noise~", "selector~", "gate~",
+      "gain~",  "slider",        "umenu",       "textbutton",  "attrui", "key",      "thispatcher"};
   const Outcome list = run({"list"});
   ASSERT_EQ(list.status, 0) << list.err;
   const std::vector<std::string> listed = lines_of(list.out);
@@ -1285,6 +1289,12 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_EQ(r.out.rfind(name, 0), 0u) << r.out;
   }
+  // zl has no mode of its own: it is described in one.
+  const Outcome zl = run({"info", "zl slice 2"});
+  EXPECT_EQ(zl.status, 0) << zl.err;
+  EXPECT_NE(zl.out.find("outlets:\n  0  Result (zl slice)\n  1  Remainder (zl slice)\n"),
+            std::string::npos)
+      << zl.out;
   EXPECT_NE(run({"info", "t b f 3"})
                 .out.find("outlets:\n  0  Outlet 0: b\n  1  Outlet 1: f\n"
                           "  2  Outlet 2: 3\n"),

@@ -33,7 +33,7 @@ TEST(HostSignalClasses, ArithmeticTakesASignalOrANumberAtEitherInlet) {
       {"/~ 4", {1, 2, 3}, {}, nullptr, {0.25f, 0.5f, 0.75f, 0}},
       {"/~", {1, 2, 3}, {2, 0, -1}, nullptr, {0.5f, 0, -3, 0}},  // by 0 gives 0
       {"*~ 3", {}, {}, "2", {6, 6, 6, 6}},
-      {"+~ 0.1", {0.2f}, {}, nullptr, {0.2f + 0.1f, 0.1f}},     // float32 arithmetic
+      {"+~ 0.1", {0.2f}, {}, nullptr, {0.2f + 0.1f, 0.1f}},  // float32 arithmetic
   };
   for (const Case& c : cases) {
     Harness h(44100, 4);
@@ -116,10 +116,9 @@ TEST(HostSignalClasses, LineRampsToEachTargetAndBangsAtTheEnd) {
   h.run(4);
   h.send(line, 0, "5");
   h.run(4);
-  EXPECT_EQ(h.output(line, 0),
-            (std::vector<float>{0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1,  //
-                                0.5f, 0, 1.5f, 3, 3, 3, 3, 3,        //
-                                2, 1, 1, 1, 5, 5, 5, 5}));
+  EXPECT_EQ(h.output(line, 0), (std::vector<float>{0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1,  //
+                                                   0.5f,  0,    1.5f,  3, 3, 3, 3, 3,  //
+                                                   2,     1,    1,     1, 5, 5, 5, 5}));
   std::vector<double> bangs;
   for (const standin::OutletMessage& m : h.outlet_messages())
     if (m.from == line && m.outlet == 1) bangs.push_back(m.time_ms);
@@ -174,9 +173,9 @@ TEST(HostSignalClasses, GainScalesByItsPositionAndRampsToANewOne) {
   h.run(4);
   const float unity = 0.5f;
   const float tenth_step = 0.5f * static_cast<float>(std::pow(1.071519, -10));
-  EXPECT_EQ(h.output(gain, 0), (std::vector<float>{unity, unity, unity, unity, 0.375f, 0.25f,
-                                                    0.125f, 0, 0, 0, 0, 0, tenth_step, tenth_step,
-                                                    tenth_step, tenth_step}));
+  EXPECT_EQ(h.output(gain, 0),
+            (std::vector<float>{unity, unity, unity, unity, 0.375f, 0.25f, 0.125f, 0, 0, 0, 0, 0,
+                                tenth_step, tenth_step, tenth_step, tenth_step}));
   std::vector<std::string> sent;
   for (const standin::OutletMessage& m : h.outlet_messages()) sent.push_back(m.text);
   EXPECT_EQ(sent, (std::vector<std::string>{"int 128", "int 0"}));

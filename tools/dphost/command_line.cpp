@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -224,7 +225,10 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       render.threaded_messages = true;
     } else if (option == "--no-patch-writes") {
       render.no_patch_writes = true;
-    } else if (option.starts_with("-") && option != "-") {
+    } else if (option.starts_with("--") ||
+               (option.size() > 1 && option[0] == '-' &&
+                std::isalpha(static_cast<unsigned char>(option[1])))) {
+      // "-~" and "- 2." are the host's classes -~ and -, for info.
       return fail("unknown option " + option);
     } else {
       positional.push_back(option);

@@ -352,6 +352,7 @@ class Loader {
       const PatchLine& line = patcher.lines[k];
       const std::string where = "patchline " + std::to_string(k + 1) +
                                 (patcher.path.empty() ? "" : " of subpatcher " + patcher.path) +
+                                (patcher.file.empty() ? "" : " in " + patcher.file) +
                                 " (" + line.source + " outlet " + std::to_string(line.outlet) +
                                 " to " + line.destination + " inlet " + std::to_string(line.inlet) +
                                 ")";

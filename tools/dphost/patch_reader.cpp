@@ -206,7 +206,8 @@ std::string as_text(const json& value) {
 
 class Reader {
  public:
-  Reader(Patch* patch, Failure* failure) : patch_(patch), failure_(failure) {
+  Reader(Patch* patch, Failure* failure, bool read_files)
+      : patch_(patch), failure_(failure), read_files_(read_files) {
     files_.push_back({patch->file, {}});
   }
 
@@ -341,6 +342,7 @@ class Reader {
                     std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
       auto sub = std::make_unique<Patcher>();
       sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+      sub->file = into->file;
       sub->parent = into;
       sub->depth = into->depth + 1;
       sub->index = patch_->patchers.size();
@@ -350,7 +352,7 @@ class Reader {
       into->boxes.push_back(std::move(box));
       return read_patcher(*inner, held);
     }
-    if (!box.holds_patcher) {
+    if (!box.holds_patcher && read_files_) {
       std::string file;
       std::vector<std::string> arguments;
       missing_file_.clear();
@@ -424,6 +426,7 @@ class Reader {
     }
     auto sub = std::make_unique<Patcher>();
     sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+    sub->file = file;
     sub->parent = into;
     sub->depth = into->depth + 1;
     sub->index = patch_->patchers.size();
@@ -445,6 +448,7 @@ class Reader {
 
   Patch* patch_;
   Failure* failure_;
+  bool read_files_;
   size_t line_count_ = 0;
   std::vector<FileBeingRead> files_;  // the patch, then each abstraction being read inside it
   std::string missing_file_;
@@ -480,6 +484,7 @@ std::string describe_box(const PatchBox& box) {
     text += " \"" + box.text + "\"";
   else
     text += " (" + box.maxclass + ")";
+  if (box.owner && !box.owner->file.empty()) text += " in " + box.owner->file;
   return text;
 }
 
@@ -493,7 +498,7 @@ bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
 }
 
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure) {
+                 Failure* failure, bool read_files) {
   patch->file = file;
   std::error_code ec;
   patch->folder = std::filesystem::absolute(std::filesystem::path(file), ec).parent_path().string();
@@ -508,7 +513,7 @@ bool parse_patch(const std::string& file, const std::string& content, Patch* pat
     patch->patchers.clear();
     patch->patchers.push_back(std::make_unique<Patcher>());
     patch->box_count = 0;
-    Reader reader(patch, failure);
+    Reader reader(patch, failure, read_files);
     if (!reader.read_patcher(document["patcher"], patch->patchers.front().get())) return false;
   } catch (const std::bad_alloc&) {
     return fail("not enough memory to read the patch");

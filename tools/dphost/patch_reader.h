@@ -61,6 +61,7 @@ struct Patcher {
   std::vector<PatchBox> boxes;  // in file order
   std::vector<PatchLine> lines;
   std::string path;  // as PatchBox::path for its boxes
+  std::string file;  // the abstraction or file bpatcher it comes from ("" for the patch's own)
   const Patcher* parent = nullptr;
   size_t index = 0;  // in Patch::patchers
   int depth = 0;
@@ -85,12 +86,16 @@ struct Patch {
 // a file, are read from that file as subpatchers, #1 to #9 in its box texts replaced by the
 // box's arguments.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
-// The same checks on a patch's text; `file` only names it in failures.
+// The same checks on a patch's text; `file` names it in failures and its folder is where its
+// abstractions are looked for. With `read_files` false no abstraction or bpatcher file is
+// looked for or read (such boxes are then refused as boxes of unknown classes), so that a
+// fuzzer never touches the file system.
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure);
+                 Failure* failure, bool read_files = true);
 
 
-// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages.
+// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages; a box read from an
+// abstraction's file adds "in FILE".
 std::string describe_box(const PatchBox& box);
 
 // The first word of a box's text ("" for none).

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -53,7 +53,10 @@ void* arithmetic_new(t_symbol*, long argc, t_atom* argv) {
 void send_result(Arithmetic* x) {
   if (x->floats) {
     const double a = x->left, b = x->right;
-    const double r = x->op == plus ? a + b : x->op == minus ? a - b : x->op == times ? a * b : a / b;
+    const double r = x->op == plus    ? a + b
+                     : x->op == minus ? a - b
+                     : x->op == times ? a * b
+                                      : a / b;
     standin::outlet_float(x->outlet, r);
     return;
   }

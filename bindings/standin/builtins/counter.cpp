@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <numbers>
 #include <string>
 
-#include "hires.h"
 #include "../buffers.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -37,7 +37,7 @@ const Table& cosine_table() {
 }
 
 struct Tables {
-  Table own[2];                 // a buffer's samples; the one not in use is refilled
+  Table own[2];  // a buffer's samples; the one not in use is refilled
   std::atomic<const Table*> in_use{&cosine_table()};
   int next = 0;
 };
@@ -48,7 +48,7 @@ struct Cycle {
   t_symbol* buffer_name;  // the empty symbol for the cosine
   int32_t buffer_offset;
   float frequency;
-  double phase;  // in cycles, [0, 1)
+  double phase;                    // in cycles, [0, 1)
   std::atomic<int32_t> phase_set;  // a phase from the right inlet waits here for the chain
   std::atomic<float> new_phase;
   double seconds_per_sample;
@@ -98,7 +98,8 @@ void read_table(Cycle* x, bool in_dsp) {
 }
 
 void take_phase(Cycle* x) {
-  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
+  if (x->phase_set.exchange(0, std::memory_order_acquire))
+    x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
 }
 
 t_int* cycle_perform(t_int* w) {
@@ -123,8 +124,8 @@ t_int* cycle_perform(t_int* w) {
 void cycle_dsp(Cycle* x, t_signal** sp, int16_t* count) {
   x->seconds_per_sample = 1.0 / sp[0]->s_sr;
   read_table(x, true);
-  dsp_add(cycle_perform, 5, x, count[0] ? sp[0]->s_vec : nullptr,
-          count[1] ? sp[1]->s_vec : nullptr, sp[2]->s_vec, static_cast<t_int>(sp[0]->s_n));
+  dsp_add(cycle_perform, 5, x, count[0] ? sp[0]->s_vec : nullptr, count[1] ? sp[1]->s_vec : nullptr,
+          sp[2]->s_vec, static_cast<t_int>(sp[0]->s_n));
 }
 
 void* cycle_new(t_symbol*, long argc, t_atom* argv) {
@@ -132,10 +133,12 @@ void* cycle_new(t_symbol*, long argc, t_atom* argv) {
   t_symbol* buffer = gensym("");
   int32_t offset = 0;
   long k = 0;
-  if (k < argc && standin::is_number(argv[k])) frequency = static_cast<float>(atom_getfloatarg(k++, argc, argv));
+  if (k < argc && standin::is_number(argv[k]))
+    frequency = static_cast<float>(atom_getfloatarg(k++, argc, argv));
   if (k < argc && argv[k].a_type == A_SYM && argv[k].a_w.w_sym->s_name[0] != '@')
     buffer = argv[k++].a_w.w_sym;
-  if (k < argc && standin::is_number(argv[k])) offset = dp::truncate_int32(atom_getfloatarg(k++, argc, argv));
+  if (k < argc && standin::is_number(argv[k]))
+    offset = dp::truncate_int32(atom_getfloatarg(k++, argc, argv));
   for (; k + 1 < argc; k += 2) {
     const std::string word = argv[k].a_type == A_SYM ? argv[k].a_w.w_sym->s_name : "";
     if (word == "@frequency" && standin::is_number(argv[k + 1]))
@@ -150,9 +153,10 @@ void* cycle_new(t_symbol*, long argc, t_atom* argv) {
       break;
   }
   if (k < argc) {
-    error("cycle~: %s refused: the arguments are a frequency, a buffer~ name and an offset, "
-          "@frequency, @phase, @buffer and @buffer_offset",
-          standin::atom_text(argv[k]).c_str());
+    error(
+        "cycle~: %s refused: the arguments are a frequency, a buffer~ name and an offset, "
+        "@frequency, @phase, @buffer and @buffer_offset",
+        standin::atom_text(argv[k]).c_str());
     return nullptr;
   }
   auto* x = static_cast<Cycle*>(newobject(the_class));
@@ -178,7 +182,8 @@ void cycle_float(Cycle* x, double value) {
     x->new_phase.store(static_cast<float>(value), std::memory_order_relaxed);
     x->phase_set.store(1, std::memory_order_release);
   } else {
-    std::atomic_ref<float>(x->frequency).store(static_cast<float>(value), std::memory_order_relaxed);
+    std::atomic_ref<float>(x->frequency)
+        .store(static_cast<float>(value), std::memory_order_relaxed);
   }
 }
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -52,22 +52,19 @@ void gate_free(Gate* x) { delete x->outlets; }
 void gate_anything(Gate* x, t_symbol* selector, long argc, t_atom* argv) {
   if (proxy_getinlet(&x->header.z_ob) == 0) {
     const std::string sel = selector->s_name;
-    if ((sel == "int" || sel == "float" || sel == "list") && argc >= 1 &&
-        argv[0].a_type != A_SYM) {
+    if ((sel == "int" || sel == "float" || sel == "list") && argc >= 1 && argv[0].a_type != A_SYM) {
       x->open = clamp_choice(x, atom_getfloatarg(0, argc, argv));
       if (x->open) x->last_open = x->open;
     } else if (sel == "bang") {
       x->open = x->open ? 0 : x->last_open;
     } else {
-      error("gate: the left inlet takes the number of the outlet to open, not \"%s\"",
-            sel.c_str());
+      error("gate: the left inlet takes the number of the outlet to open, not \"%s\"", sel.c_str());
     }
     return;
   }
   if (!x->open) return;
   standin::send_unless_looping(&x->sending, "gate", [&] {
-    standin::outlet_anything((*x->outlets)[static_cast<size_t>(x->open - 1)], selector, argc,
-                             argv);
+    standin::outlet_anything((*x->outlets)[static_cast<size_t>(x->open - 1)], selector, argc, argv);
   });
 }
 
@@ -85,8 +82,9 @@ void gate_float(Gate* x, double value) {
 
 void gate_assist(Gate* x, void*, int32_t which, int32_t index, char* text) {
   if (which == ASSIST_INLET)
-    std::snprintf(text, 512, index == 0 ? "(int) Outlet to open, 0 closes"
-                                        : "Anything, passed to the open outlet");
+    std::snprintf(
+        text, 512,
+        index == 0 ? "(int) Outlet to open, 0 closes" : "Anything, passed to the open outlet");
   else if (index >= 0 && index < static_cast<int32_t>(x->outlets->size()))
     std::snprintf(text, 512, "Output when %d is chosen", index + 1);
 }

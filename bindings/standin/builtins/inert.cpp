@@ -26,8 +26,9 @@ void inert_bang(Inert*) {}
 
 void inert_assist(Inert*, void*, int32_t which, int32_t index, char* text) {
   if (index >= 0)
-    std::snprintf(text, 512, which == ASSIST_INLET ? "Anything, taken and ignored offline"
-                                                   : "Never sends offline");
+    std::snprintf(
+        text, 512,
+        which == ASSIST_INLET ? "Anything, taken and ignored offline" : "Never sends offline");
 }
 
 void inert_setup(t_class** cls, bool takes_messages) {

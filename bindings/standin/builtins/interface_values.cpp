@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -30,10 +30,10 @@ enum Kind : int32_t { slider, umenu, textbutton, attrui };
 const char* const names[] = {"slider", "umenu", "textbutton", "attrui"};
 
 struct Held {
-  std::vector<t_atom> value;    // what it holds (one number, or attrui's values)
-  std::vector<t_atom> initial;  // empty for none
+  std::vector<t_atom> value;               // what it holds (one number, or attrui's values)
+  std::vector<t_atom> initial;             // empty for none
   std::vector<std::vector<t_atom>> items;  // umenu
-  t_symbol* attribute = nullptr;          // attrui
+  t_symbol* attribute = nullptr;           // attrui
 };
 
 struct Box {
@@ -84,7 +84,11 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
     const std::vector<t_atom> values(argv + k + 1, argv + end);
     const bool one_number = values.size() == 1 && standin::is_number(values[0]);
     const double number = one_number ? atom_getfloatarg(0, 1, values.data()) : 0;
-    bool ok = true;
+    if (!word.starts_with("@")) {
+      error("%s: %s refused: the arguments are attributes, @initial first", names[kind],
+            standin::atom_text(argv[k]).c_str());
+      return nullptr;
+    }
     if (word == "@initial" && !values.empty())
       held->initial = values;
     else if (kind == slider && (word == "@min" || word == "@minimum") && one_number)
@@ -99,15 +103,7 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
       toggle = number != 0;
     else if (kind == attrui && word == "@attr" && values.size() == 1 && values[0].a_type == A_SYM)
       held->attribute = values[0].a_w.w_sym;
-    else if (word.starts_with("@"))
-      ok = true;  // the looks of the box (@text, @fontsize, ...): nothing offline
-    else
-      ok = false;
-    if (!ok) {
-      error("%s: %s refused: the arguments are attributes, @initial first", names[kind],
-            standin::atom_text(argv[k]).c_str());
-      return nullptr;
-    }
+    // Any other attribute is the looks of the box (@text, @fontsize, ...): nothing offline.
     k = end;
   }
   auto* x = static_cast<Box*>(newobject(cls));
@@ -120,7 +116,8 @@ void* box_new(t_symbol*, long argc, t_atom* argv) {
   x->size = size;
   x->floats = floats;
   x->toggle = toggle;
-  if (kind != attrui) held->value = {standin::make_int(kind == slider ? dp::truncate_int32(minimum) : 0)};
+  if (kind != attrui)
+    held->value = {standin::make_int(kind == slider ? dp::truncate_int32(minimum) : 0)};
   x->held = held.release();
   return x;
 }
@@ -136,8 +133,11 @@ t_outlet* outlet_at(Box* x, size_t k) { return (*x->outlets)[k]; }
 t_atom stored(const Box* x, double v) {
   switch (x->kind) {
     case slider:
-      if (x->floats) return standin::make_float(static_cast<float>(std::clamp(v, x->minimum, x->minimum + x->size)));
-      return standin::make_int(dp::truncate_int32(std::clamp(v, x->minimum, x->minimum + x->size - 1)));
+      if (x->floats)
+        return standin::make_float(
+            static_cast<float>(std::clamp(v, x->minimum, x->minimum + x->size)));
+      return standin::make_int(
+          dp::truncate_int32(std::clamp(v, x->minimum, x->minimum + x->size - 1)));
     case umenu: {
       const auto last = static_cast<int32_t>(x->held->items.size()) - 1;
       return standin::make_int(std::clamp(dp::truncate_int32(v), 0, std::max(0, last)));
@@ -204,8 +204,8 @@ void box_set(Box* x, t_symbol*, long argc, t_atom* argv) { hold(x, argc, argv); 
 
 void box_loadbang(Box* x) {
   const std::vector<t_atom> initial = x->held->initial;
-  if (!initial.empty()) box_list(x, nullptr, static_cast<long>(initial.size()),
-                                 const_cast<t_atom*>(initial.data()));
+  if (!initial.empty())
+    box_list(x, nullptr, static_cast<long>(initial.size()), const_cast<t_atom*>(initial.data()));
 }
 
 void slider_min(Box* x, double value) { x->minimum = value; }
@@ -295,5 +295,6 @@ void box_setup(t_class** cls, Kind kind) {
 static const bool registered =
     (standin::register_host_class("slider", [] { box_setup(&classes[slider], slider); }),
      standin::register_host_class("umenu", [] { box_setup(&classes[umenu], umenu); }),
-     standin::register_host_class("textbutton", [] { box_setup(&classes[textbutton], textbutton); }),
+     standin::register_host_class("textbutton",
+                                  [] { box_setup(&classes[textbutton], textbutton); }),
      standin::register_host_class("attrui", [] { box_setup(&classes[attrui], attrui); }), true);

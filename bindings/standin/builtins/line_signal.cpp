@@ -48,8 +48,8 @@ constexpr size_t max_segments = 256;
 void start_segment(LineSignal* x) {
   const Segment& s = (*x->segments)[x->next_segment++];
   // At most 1e15 samples (some 700 years at 44.1 kHz), so that the count fits.
-  const auto samples = static_cast<int64_t>(
-      std::llround(std::min(std::max(0.0, s.ms) * x->samples_per_ms, 1e15)));
+  const auto samples =
+      static_cast<int64_t>(std::llround(std::min(std::max(0.0, s.ms) * x->samples_per_ms, 1e15)));
   if (samples <= 0 || !std::isfinite(s.ms)) {
     x->value = s.target;
     x->samples_left = 0;
@@ -125,8 +125,7 @@ void replace_segments(LineSignal* x, const std::vector<Segment>& segments) {
   // not copying it.
   for (;;) {
     int32_t state = x->slot.load(std::memory_order_acquire);
-    if (state != taking &&
-        x->slot.compare_exchange_weak(state, filling, std::memory_order_acquire))
+    if (state != taking && x->slot.compare_exchange_weak(state, filling, std::memory_order_acquire))
       break;
   }
   x->pending->assign(segments.begin(), segments.end());

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -134,7 +134,8 @@ void pack_set(Pack* x, t_symbol*, long argc, t_atom* argv) {
 // A word: "symbol foo", or a message "foo" (its arguments, if any, fill the next elements).
 void pack_anything(Pack* x, t_symbol* selector, long argc, t_atom* argv) {
   std::vector<t_atom> words;
-  if (std::string(selector->s_name) != "symbol") words.push_back(standin::make_symbol(selector->s_name));
+  if (std::string(selector->s_name) != "symbol")
+    words.push_back(standin::make_symbol(selector->s_name));
   words.insert(words.end(), argv, argv + argc);
   pack_list(x, nullptr, static_cast<long>(words.size()), words.data());
 }
@@ -152,8 +153,8 @@ void pack_assist(Pack* x, void*, int32_t which, int32_t index, char* text) {
 }
 
 void pack_setup(t_class** cls) {
-  setup(cls, reinterpret_cast<method>(pack_new), reinterpret_cast<method>(pack_free),
-        sizeof(Pack), nullptr, A_GIMME, 0);
+  setup(cls, reinterpret_cast<method>(pack_new), reinterpret_cast<method>(pack_free), sizeof(Pack),
+        nullptr, A_GIMME, 0);
   addbang(reinterpret_cast<method>(pack_bang));
   addint(reinterpret_cast<method>(pack_int));
   addfloat(reinterpret_cast<method>(pack_float));
@@ -222,7 +223,8 @@ void unpack_float(Unpack* x, double value) {
 
 void unpack_anything(Unpack* x, t_symbol* selector, long argc, t_atom* argv) {
   std::vector<t_atom> words;
-  if (std::string(selector->s_name) != "symbol") words.push_back(standin::make_symbol(selector->s_name));
+  if (std::string(selector->s_name) != "symbol")
+    words.push_back(standin::make_symbol(selector->s_name));
   words.insert(words.end(), argv, argv + argc);
   unpack_list(x, nullptr, static_cast<long>(words.size()), words.data());
 }

@@ -30,7 +30,8 @@ t_int* phasor_perform(t_int* w) {
   float* out = dp::perform_vector(w, 3);
   const int32_t n = dp::perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
-  if (x->phase_set.exchange(0, std::memory_order_acquire)) x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
+  if (x->phase_set.exchange(0, std::memory_order_acquire))
+    x->phase = wrapped(x->new_phase.load(std::memory_order_relaxed));
   const float fixed = std::atomic_ref<float>(x->frequency).load(std::memory_order_relaxed);
   double phase = x->phase;
   for (int32_t i = 0; i < n; ++i) {
@@ -62,7 +63,8 @@ void phasor_float(Phasor* x, double value) {
     x->new_phase.store(static_cast<float>(value), std::memory_order_relaxed);
     x->phase_set.store(1, std::memory_order_release);
   } else {
-    std::atomic_ref<float>(x->frequency).store(static_cast<float>(value), std::memory_order_relaxed);
+    std::atomic_ref<float>(x->frequency)
+        .store(static_cast<float>(value), std::memory_order_relaxed);
   }
 }
 

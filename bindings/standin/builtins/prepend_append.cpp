@@ -40,7 +40,8 @@ void affix_free(Affix* x) { delete x->words; }
 std::vector<t_atom> words_of(t_symbol* selector, long argc, const t_atom* argv) {
   const std::string sel = selector->s_name;
   std::vector<t_atom> words;
-  if (sel != "int" && sel != "float" && sel != "list") words.push_back(standin::make_symbol(sel.c_str()));
+  if (sel != "int" && sel != "float" && sel != "list")
+    words.push_back(standin::make_symbol(sel.c_str()));
   words.insert(words.end(), argv, argv + argc);
   return words;
 }

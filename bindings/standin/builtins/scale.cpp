@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -68,8 +68,8 @@ t_atom result_atom(const Scale* x, double value) {
 }
 
 void scale_send(Scale* x) {
-  standin::send_unless_looping(&x->sending, "scale",
-                               [&] { standin::outlet_atoms(x->outlet, {result_atom(x, x->last)}); });
+  standin::send_unless_looping(
+      &x->sending, "scale", [&] { standin::outlet_atoms(x->outlet, {result_atom(x, x->last)}); });
 }
 
 void scale_float(Scale* x, double value) {
@@ -112,8 +112,8 @@ void scale_list(Scale* x, t_symbol*, long argc, t_atom* argv) {
 
 void scale_assist(Scale*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"Number or list to scale", "Input low end",
-                                       "Input high end", "Output low end", "Output high end",
-                                       "Exponent"};
+                                       "Input high end",          "Output low end",
+                                       "Output high end",         "Exponent"};
   static const char* const outlets[] = {"The scaled number or list"};
   dp::assist_from_tables(which, index, text, inlets, outlets);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {

@@ -122,8 +122,8 @@ void* signal_arithmetic_new(double value) {
 
 void signal_arithmetic_float(SignalArithmetic* x, double value) {
   const int inlet = proxy_getinlet(&x->header.z_ob) == 1 ? 1 : 0;
-  std::atomic_ref<float>(x->values[inlet]).store(static_cast<float>(value),
-                                                 std::memory_order_relaxed);
+  std::atomic_ref<float>(x->values[inlet])
+      .store(static_cast<float>(value), std::memory_order_relaxed);
 }
 
 void signal_arithmetic_assist(SignalArithmetic* x, void*, int32_t which, int32_t index,

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -81,8 +81,7 @@ void* routing_new(t_symbol*, long argc, t_atom* argv) {
     error("%s: the arguments are the number of paths and the one chosen at first", name);
     return nullptr;
   }
-  const int32_t paths =
-      argc >= 1 ? dp::truncate_int32(atom_getfloatarg(0, argc, argv)) : 1;
+  const int32_t paths = argc >= 1 ? dp::truncate_int32(atom_getfloatarg(0, argc, argv)) : 1;
   if (paths < 1 || paths > max_paths) {
     error("%s: %d paths refused: 1 to %d", name, paths, max_paths);
     return nullptr;

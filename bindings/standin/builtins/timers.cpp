@@ -9,7 +9,7 @@
 // metro: bang or a nonzero number starts it (a bang at once, then one every interval), 0 or
 // stop stops it; the right inlet sets the interval, from the next bang on. The creation
 // argument is the interval in ms (default 5; at least 0.01); "@active 1" starts it when the
-// patch has loaded. Its bangs keep to their logical times (0, interval, 2 intervals, ...)
+// patch has loaded; the messages "interval MS" and "active 0|1" set them later. Its bangs keep to their logical times (0, interval, 2 intervals, ...)
 // however late the vector boundary that runs them comes. qmetro, the metro whose bangs the
 // real host sends at low priority and drops when late, is the same metro offline: nothing
 // is ever late here.
@@ -180,6 +180,9 @@ void metro_loadbang(Metro* x) {
 
 void metro_interval(Metro* x, double ms) { x->interval_ms = interval(ms); }
 
+// The attributes as messages (an attrui sends them): "interval MS", "active 0|1".
+void metro_active(Metro* x, double on) { metro_float(x, on != 0); }
+
 void metro_assist(Metro*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"bang or nonzero starts, 0 or stop stops",
                                        "(float) Interval in ms"};
@@ -194,6 +197,8 @@ void metro_setup(t_class** cls) {
   addfloat(reinterpret_cast<method>(metro_float));
   addftx(reinterpret_cast<method>(metro_interval), 1);
   addmess(reinterpret_cast<method>(metro_stop), "stop", A_NOTHING);
+  addmess(reinterpret_cast<method>(metro_interval), "interval", A_FLOAT, 0);
+  addmess(reinterpret_cast<method>(metro_active), "active", A_FLOAT, 0);
   addmess(reinterpret_cast<method>(metro_loadbang), "loadbang", A_NOTHING);
   addmess(reinterpret_cast<method>(metro_assist), "assist", A_CANT, 0);
 }

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "hires.h"
 #include "box_output.h"
+#include "hires.h"
 #include "skeleton.h"
 
 namespace {
@@ -137,7 +137,8 @@ void process(Zl* x, const std::vector<t_atom>& in) {
 void zl_anything(Zl* x, t_symbol* selector, long argc, t_atom* argv) {
   const std::string sel = selector->s_name;
   std::vector<t_atom> words;
-  if (sel != "int" && sel != "float" && sel != "list") words.push_back(standin::make_symbol(sel.c_str()));
+  if (sel != "int" && sel != "float" && sel != "list")
+    words.push_back(standin::make_symbol(sel.c_str()));
   words.insert(words.end(), argv, argv + argc);
   if (proxy_getinlet(&x->header.z_ob) == 1) {
     const bool numbered = x->mode == group || x->mode == iter || x->mode == nth || x->mode == slice;
@@ -198,8 +199,8 @@ void zl_assist(Zl* x, void*, int32_t which, int32_t index, char* text) {
 }
 
 void zl_main() {
-  setup(&the_class, reinterpret_cast<method>(zl_new), reinterpret_cast<method>(zl_free),
-        sizeof(Zl), nullptr, A_GIMME, 0);
+  setup(&the_class, reinterpret_cast<method>(zl_new), reinterpret_cast<method>(zl_free), sizeof(Zl),
+        nullptr, A_GIMME, 0);
   addbang(reinterpret_cast<method>(zl_bang));
   addint(reinterpret_cast<method>(zl_int));
   addfloat(reinterpret_cast<method>(zl_float));
