@@ -247,6 +247,23 @@ TEST_F(DphostOutputs, ASoundFileThatIsNoRegularFileIsRefused) {
                   "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "buffer~ FILE");
 }
 
+// Sound files hold nothing of the time they were written (a PEAK chunk would), so a render
+// gives the same bytes every time, in every format --out and --save write.
+TEST_F(DphostOutputs, SoundFilesHoldNoTimeStamp) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  for (const char* name : {"out.aiff", "out.wav", "out.flac"}) {
+    const ProgramOutcome r = dphost({"render", patch, "--duration", "100", "--out", file(name),
+                                     "--save", "tbl=" + file(std::string("saved.") + name)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& written : {file(name), file(std::string("saved.") + name)})
+      EXPECT_EQ(read_whole_file(written).find("PEAK"), std::string::npos) << written;
+  }
+  const ProgramOutcome caf =
+      dphost({"render", patch, "--duration", "1", "--save", "tbl=" + file("saved.caf")});
+  ASSERT_EQ(caf.status, 0) << caf.err;
+  EXPECT_EQ(read_whole_file(file("saved.caf")).find("PEAK"), std::string::npos);
+}
+
 // The file is read before it is replaced, so the render is the one a copy of it gives.
 TEST_F(DphostOutputs, AFileLoadedAndWrittenByTheSameRenderIsReadFirst) {
   fs::copy_file(examples + "sample.wav", file("x.wav"));
