@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         graph.build_chain()) {
       t_symbol* loadbang = gensym("loadbang");
       for (const LoadedBox& box : loaded)
-        if (box.instance && zgetfn(box.instance->record(), loadbang))
+        if (box.instance && zgetfn(box.instance->record, loadbang))
           box.instance->send(0, loadbang, {});
       graph.mark_chain_dirty();
       graph.build_chain();

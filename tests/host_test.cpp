@@ -21,7 +21,7 @@ void add_fixture_folder() {
   (void)added;
 }
 
-Probe* probe_of(Instance* i) { return reinterpret_cast<Probe*>(i->record()); }
+Probe* probe_of(Instance* i) { return reinterpret_cast<Probe*>(i->record); }
 
 bool console_has(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
@@ -109,7 +109,7 @@ TEST_F(HostTest, NumbersReachTheHandlersWithTheirInlet) {
 
   h.send(i, 0, "bang");
   EXPECT_EQ(p->bangs, 1);
-  EXPECT_EQ(proxy_getinlet(i->record()), 0) << "the inlet is only set while a message is handled";
+  EXPECT_EQ(proxy_getinlet(i->record), 0) << "the inlet is only set while a message is handled";
 }
 
 TEST_F(HostTest, TypedAndAnyMessages) {
@@ -151,7 +151,7 @@ TEST_F(HostTest, RegistrationOrderIsKept) {
   const std::vector<std::string> expected = {"setup", "dsp",     "int",    "float",
                                              "bang",  "float 1", "typed",  "any",
                                              "later", "take",    "assist", "z_add_signalmethod"};
-  EXPECT_EQ(i->cls_->registrations, expected);
+  EXPECT_EQ(i->cls->registrations, expected);
 }
 
 TEST_F(HostTest, AssistTexts) {

@@ -73,11 +73,11 @@ void dsp(void* opaque, int inlets, int outlets, float* const* vectors, const int
 }  // namespace dppd
 
 void dsp_add(t_perfroutine routine, int32_t count, ...) {
-  if (count < 0 || count > 64) {
+  if (!routine || count < 0 || count > dp::core::kMaxPerformArguments) {
     error("dsp_add: %d arguments refused", count);
     return;
   }
-  t_int arguments[64];
+  t_int arguments[dp::core::kMaxPerformArguments];
   va_list args;
   va_start(args, count);
   for (int32_t i = 0; i < count; ++i) arguments[i] = va_arg(args, t_int);

@@ -12,8 +12,6 @@
 namespace standin {
 namespace {
 
-constexpr int max_perform_arguments = 1024;
-
 // The host's own chain steps, run before an object to prepare its vectors.
 t_int* zero_vector(t_int* w) {
   std::memset(reinterpret_cast<float*>(w[1]), 0, sizeof(float) * static_cast<size_t>(w[2]));
@@ -76,7 +74,7 @@ bool Graph::build_chain() {
   std::vector<Instance*> objects;
   std::unordered_map<const Instance*, int> position;
   for (auto& i : instances_) {
-    if (i->cls_->signal_class && i->cls_->find(dsp) && !i->released_) {
+    if (i->cls->signal_class && i->cls->find(dsp) && !i->released) {
       position.emplace(i.get(), static_cast<int>(objects.size()));
       objects.push_back(i.get());
     }
@@ -150,7 +148,7 @@ bool Graph::build_chain() {
   for (Instance* object : order) {
     // Where each signal inlet's samples come from: outlets of objects already in the chain
     // (connection order), then a feed.
-    const int inlets = object->signal_inlets_;
+    const int inlets = object->signal_inlets;
     std::vector<std::vector<float*>> sources(static_cast<size_t>(inlets));
     bookkeeping_steps_ += static_cast<int64_t>(object->signal_from_.size());
     for (const Instance::SignalLink& l : object->signal_from_) {
@@ -221,11 +219,11 @@ bool Graph::build_chain() {
     std::vector<t_signal*> pointers;
     for (t_signal& s : signals) pointers.push_back(&s);
 
-    const t_class::Handler* h = object->cls_->find(dsp);
+    const t_class::Handler* h = object->cls->find(dsp);
     instance_in_dsp() = object;
-    object->current_inlet_ = 0;
+    object->current_inlet = 0;
     using dsp_method = void (*)(void*, t_signal**, int16_t*);
-    reinterpret_cast<dsp_method>(h->function)(object->record_, pointers.data(), flags.data());
+    reinterpret_cast<dsp_method>(h->function)(object->record, pointers.data(), flags.data());
     instance_in_dsp() = nullptr;
   }
   building_ = false;
@@ -241,7 +239,7 @@ void dsp_add(t_perfroutine routine, int32_t count, ...) {
     error("dsp_add: called outside a dsp method; ignored");
     return;
   }
-  if (!routine || count < 0 || count > standin::max_perform_arguments) {
+  if (!routine || count < 0 || count > dp::core::kMaxPerformArguments) {
     error("dsp_add: %d arguments refused", count);
     return;
   }

@@ -1,5 +1,3 @@
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,12 +38,3 @@ void console_print(const std::string& line) {
 }
 
 }  // namespace standin
-
-void error(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  standin::console_print(text);
-}

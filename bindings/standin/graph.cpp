@@ -66,34 +66,10 @@ Instance* Graph::create(const std::string& name, const std::vector<t_atom>& argu
     console_print(why);
     return nullptr;
   }
-  if (!cls->new_method) {
-    error("%s: the class has no new method", name.c_str());
-    return nullptr;
-  }
   auto instance = std::make_unique<Instance>(*this, cls);
-  Instance* outer = instance_being_created();
-  instance_being_created() = instance.get();
-  const size_t lines_before = console_lines().size();
-  void* result = nullptr;
-  const bool called = call_with_kinds(
-      name.c_str(), nullptr, cls->new_method, cls->new_kinds, nullptr, gensym(name.c_str()),
-      static_cast<long>(arguments.size()), arguments.data(), &result);
-  instance_being_created() = outer;
-  if (!called) return nullptr;  // the reason is on the console
-  if (!result || result != instance->record_) {
-    // One line says why: the object's own, or this one when it gave none.
-    if (console_lines().size() == lines_before)
-      error("%s: could not create the object", name.c_str());
-    return nullptr;
-  }
-  if (instance->refused_inlets_) {
-    error("%s: asks for %d signal inlets; an object has 0 to %d, so it is not created",
-          name.c_str(), *instance->refused_inlets_, max_signal_inlets);
-    void* record = instance->record_;
-    if (!instance->released_ && cls->free_method)
-      reinterpret_cast<void (*)(void*)>(cls->free_method)(record);
-    release_record(instance.get());
-    cancel_clocks_of(instance.get(), record);
+  if (!dp::core::construct(instance.get(), arguments)) {
+    // The reason is on the console; clocks its new method set go with the record.
+    if (instance->record) cancel_clocks_of(instance.get(), instance->record);
     return nullptr;
   }
   members_.insert(instance.get());
@@ -146,17 +122,17 @@ void Graph::remove(Instance* instance) {
   }
   instance->feeds_.clear();
 
-  void* record = instance->record_;
-  if (record && !instance->released_ && instance->cls_->free_method)
-    reinterpret_cast<void (*)(void*)>(instance->cls_->free_method)(record);
-  release_record(instance);
+  void* record = instance->record;
+  if (record && !instance->released && instance->cls->free_method)
+    reinterpret_cast<void (*)(void*)>(instance->cls->free_method)(record);
+  dp::core::release_record(instance);
   cancel_clocks_of(instance, record);
   members_.erase(instance);
   // Teardown removes the last instance first, so the search from the back is one step there.
   const auto found = std::find_if(instances_.rbegin(), instances_.rend(),
                                   [&](const auto& i) { return i.get() == instance; });
   bookkeeping_steps_ += found - instances_.rbegin() + 1;
-  const bool in_chain = instance->cls_->signal_class;
+  const bool in_chain = instance->cls->signal_class;
   instances_.erase(std::next(found).base());
   if (in_chain) chain_dirty_ = true;
 }

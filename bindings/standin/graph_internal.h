@@ -79,10 +79,9 @@ class GraphScope {
 
 // The instance whose new method is running (newobject attaches the record to it), and the one
 // whose dsp method is running (dsp_add attributes its routine to it).
-Instance*& instance_being_created();
+inline Instance* instance_being_created() {
+  return static_cast<Instance*>(dp::core::being_created());
+}
 Instance*& instance_in_dsp();
-
-// Frees an instance's record once (z_dsp_free, or the host when a free method did not).
-void release_record(Instance* instance);
 
 }  // namespace standin

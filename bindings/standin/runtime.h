@@ -19,6 +19,7 @@
 
 #include "host.h"
 #include "calls.h"
+#include "object.h"
 
 // An outlet of an instance: its kind and its message connections.
 namespace standin {
@@ -109,18 +110,16 @@ using dp::handlers::is_number;
 
 // The most signal inlets an object can have. An object that asks z_dsp_setup for more (or for
 // a negative number) is not created, with one console line.
-inline constexpr int max_signal_inlets = 256;
+inline constexpr int max_signal_inlets = dp::core::kMaxSignalInlets;
 
-// One object instance in a graph: a plug-in object or one of the host's own classes.
-class Instance {
+// One object instance in a graph: a plug-in object or one of the host's own classes. Its class,
+// record and inlets are the core's (dp::core::Object); the rest is where it lives in the graph.
+class Instance : public dp::core::Object {
  public:
-  const std::string& class_name() const;
-  t_object* record() const { return record_; }
   Graph& graph() const { return *graph_; }
 
-  int inlet_count() const;
   int outlet_count() const { return static_cast<int>(outlets_.size()); }
-  int signal_inlet_count() const { return signal_inlets_; }
+  int signal_inlet_count() const { return signal_inlets; }
   bool outlet_is_signal(int outlet) const;
 
   // Delivers a message at an inlet, as a connection or a message box would.
@@ -149,14 +148,7 @@ class Instance {
   // For the host: ---------------------------------------------------------------------------
   Instance(Graph& graph, t_class* cls);
   ~Instance();
-  t_class* cls_;
   Graph* graph_;
-  t_object* record_ = nullptr;
-  bool released_ = false;
-  int signal_inlets_ = 0;
-  std::optional<int> refused_inlets_;  // a z_dsp_setup count beyond what the host gives
-  int number_inlet_n_ = 0;             // n of intin/floatin, 0 for none
-  int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
   // Connections to and from this instance, in the order they were made, so that removing it
@@ -170,7 +162,6 @@ class Instance {
   std::vector<SignalLink> signal_to_;    // out of this instance: other is the destination
   std::vector<std::pair<Instance*, int>> message_from_;  // (source, its outlet), one per link
   std::vector<std::pair<int, float*>> feeds_;            // (inlet, vector) from Graph::feed
-  int number_inlet_position() const;
 };
 
 struct ClockRequest {

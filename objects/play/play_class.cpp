@@ -30,17 +30,17 @@ static void play_dsp(Record* x, t_signal** sp, int16_t*) {
   const auto n = static_cast<t_int>(sp[0]->s_n);
   switch (x->channel_count) {
     case 1:
-      dsp_add(dp::play::perform_one_outlet, 5, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_one_outlet), 5, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), x, n);
       break;
     case 2:
-      dsp_add(dp::play::perform_two_outlets, 6, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), dp::vector_of(sp, 3), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_two_outlets), 6, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3), x, n);
       break;
     case 4:
-      dsp_add(dp::play::perform_four_outlets, 8, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4),
-              dp::vector_of(sp, 5), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_four_outlets), 8, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3),
+              dp::vector_of(sp, 4), dp::vector_of(sp, 5), x, n);
       break;
     default:
       break;

@@ -33,6 +33,13 @@ std::string run_command(const std::string& command, int* status) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// The Pd the build found or was given; DP_TEST_PD in the environment names another, to run
+// externals built against one Pd's headers in another Pd.
+std::string pd_program() {
+  const char* other = std::getenv("DP_TEST_PD");
+  return other && *other ? other : DP_PD_PROGRAM;
+}
+
 std::string next_file(const std::string& stem, const std::string& extension) {
   static int counter = 0;
   return scratch_folder() + "/" + stem + std::to_string(++counter) + extension;
@@ -100,7 +107,7 @@ Result run_pd_file(const std::string& file, const std::string& options, int seco
                    const std::string& environment) {
   Result r;
   r.console =
-      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
+      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(pd_program()) +
                       " -nogui -noaudio -batch -stderr " + options + " -open " + quoted(file),
                   &r.status);
   return r;

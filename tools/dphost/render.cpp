@@ -353,7 +353,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
   t_symbol* loadbang = gensym("loadbang");
   for (const LoadedBox& box : loaded)
-    if (box.instance && zgetfn(box.instance->record(), loadbang))
+    if (box.instance && zgetfn(box.instance->record, loadbang))
       box.instance->send(0, loadbang, {});
   // Files named on the command line replace what the patch loaded itself.
   for (const BufferFile& b : options.loads) {

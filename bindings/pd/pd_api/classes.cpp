@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "box.h"
+#include "running_pd.h"
 
 extern "C" {
 #include <m_imp.h>
@@ -75,9 +76,13 @@ void to_bridge(int argc, const t_atom* argv, Atom* out) {
 }
 
 bool make_class(const ClassDescription& description) {
-  box_class =
-      class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
-                reinterpret_cast<t_method>(box_free), sizeof(Box), CLASS_DEFAULT, A_GIMME, A_NULL);
+  // Where the running Pd knows them, unconnected signal inlets arrive as scalar signals: the
+  // connection flags come from Pd itself, and Pd adds no fills to the chain.
+  int flags = CLASS_DEFAULT;
+  if (description.signal && pd_has_scalar_inlets())
+    flags |= no_promote_signal_flag | no_promote_left_flag;
+  box_class = class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
+                        reinterpret_cast<t_method>(box_free), sizeof(Box), flags, A_GIMME, A_NULL);
   if (!box_class) return false;
   if (description.signal) {
     // What CLASS_MAINSIGNALIN does, with offsetof instead of the macro's null-pointer arithmetic.

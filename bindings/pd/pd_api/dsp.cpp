@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "box.h"
+#include "running_pd.h"
 
 extern "C" {
 #include <g_canvas.h>
@@ -87,8 +88,8 @@ int16_t connections_from(const t_object* ob, int outlet) {
 // among them before anyone reads them: wherever outlet j has inlet k's memory and the box has
 // an outlet k, the two outlets exchange vectors.
 bool exchangeable(const t_signal* a, const t_signal* b) {
-  return !a->s_isborrowed && !b->s_isborrowed && !a->s_borrowedfrom && !b->s_borrowedfrom &&
-         a->s_n == b->s_n && a->s_vecsize == b->s_vecsize;
+  return !signal_is_borrowed(a) && !signal_is_borrowed(b) && !signal_borrows(a) &&
+         !signal_borrows(b) && a->s_n == b->s_n && signal_allocated(a) == signal_allocated(b);
 }
 
 void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
@@ -107,23 +108,40 @@ void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
   }
 }
 
+// The samples per vector: a scalar signal (an unconnected inlet in Pd 0.54 and later) has one.
+// A box with nothing connected and no signal outlet (a dp.poke~ alone) gets Pd's own.
+int vector_size(t_signal** sp, int signals) {
+  for (int k = 0; k < signals; ++k)
+    if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
+  return sys_getblksize();
+}
+
 }  // namespace
 
 void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
-  // Nothing may be added to the chain before this: Pd's fills have to be its last routines.
-  const InletFills fills = find_inlet_fills(box, sp, inlets);
-  // An inlet has a connection where Pd did not fill it. Where the fills cannot tell, the
-  // patch's lines are walked instead (for every inlet of every box: slow in a large patch).
+  const int n = vector_size(sp, inlets + outlets);
+  // Pd 0.54 and later hand an unconnected inlet over as a scalar signal (the class asks for
+  // that). Pd 0.53 fills it: its fills are found at the end of the chain, where nothing may
+  // have been added before this, and taken out again.
+  const bool scalar_inlets = pd_has_scalar_inlets();
+  InletFills fills;
+  if (!scalar_inlets) fills = find_inlet_fills(box, sp, inlets);
+  // In 0.53 an inlet has a connection where Pd did not fill it. Where the fills cannot tell,
+  // the patch's lines are walked instead (for every inlet of every box: slow in a large patch).
   const bool from_fills = fills.readable && fills_tell_connections();
   std::vector<float*> vectors;
   std::vector<int16_t> counts;
   for (int k = 0; k < inlets; ++k) {
     vectors.push_back(sp[k]->s_vec);
     // The signal inlets are the box's first inlets, so signal inlet k is inlet k.
-    counts.push_back(from_fills ? !fills.filled[static_cast<size_t>(k)]
-                                : signal_connections_into(box->canvas, &box->ob, k));
+    if (scalar_inlets)
+      counts.push_back(!signal_is_scalar(sp[k]));
+    else if (from_fills)
+      counts.push_back(!fills.filled[static_cast<size_t>(k)]);
+    else
+      counts.push_back(signal_connections_into(box->canvas, &box->ob, k));
   }
   const int all_outlets = obj_noutlets(&box->ob);
   for (int m = 0, j = 0; m < all_outlets && j < outlets; ++m) {
@@ -132,20 +150,22 @@ void dsp_call(Box* box, t_signal** sp) {
     counts.push_back(connections_from(&box->ob, m));
     ++j;
   }
-  // Without its fill, an inlet reads the shared zeros.
-  const bool removed = remove_inlet_fills(fills);
-  std::vector<bool> cleared(static_cast<size_t>(inlets), false);
+  // An inlet without a vector or without its fill reads the shared zeros.
+  const bool removed = !scalar_inlets && remove_inlet_fills(fills);
+  std::vector<bool> unfilled(static_cast<size_t>(inlets), false);
   for (int k = 0; k < inlets; ++k) {
-    if (!removed || !fills.filled[static_cast<size_t>(k)]) continue;
-    vectors[static_cast<size_t>(k)] = zero_vector(sp[k]->s_n);
-    cleared[static_cast<size_t>(k)] = true;
+    const bool zeros = scalar_inlets ? signal_is_scalar(sp[k])
+                                     : removed && fills.filled[static_cast<size_t>(k)];
+    if (!zeros) continue;
+    vectors[static_cast<size_t>(k)] = zero_vector(n);
+    unfilled[static_cast<size_t>(k)] = true;
   }
   match_outlets_to_inlets(sp + inlets, outlets,
                           std::vector<float*>(vectors.begin(), vectors.begin() + inlets));
   for (int j = 0; j < outlets; ++j)
     vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
-  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, cleared);
-  adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), sp[0]->s_n, sp[0]->s_sr);
+  if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
+  adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
 }
 
 void chain_add(Routine routine, int count, intptr_t* arguments) {

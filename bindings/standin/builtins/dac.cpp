@@ -102,10 +102,10 @@ void dac_setup(t_class** cls) {
 }
 
 const Dac* dac_record(const standin::Instance& box) {
-  if (!box.cls_ || (box.cls_ != the_class && box.cls_ != ezdac_class) || !box.record() ||
-      box.released_)
+  if (!box.cls || (box.cls != the_class && box.cls != ezdac_class) || !box.record ||
+      box.released)
     return nullptr;
-  return reinterpret_cast<const Dac*>(box.record());
+  return reinterpret_cast<const Dac*>(box.record);
 }
 
 }  // namespace
