@@ -155,8 +155,8 @@ TEST_F(DphostOutputs, AStopSignalLeavesNoTemporaryFileBehind) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
     const std::string said = read_whole_file(err);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // a new line, then it
-    EXPECT_NE(said.find("dphost: stopped by SIG"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("dphost: stopped by SIG", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(read_whole_file(wav), "the earlier sound file");
     EXPECT_EQ(read_whole_file(csv), "the earlier table");
     EXPECT_EQ(read_whole_file(saved), "the earlier buffer");
