@@ -34,10 +34,17 @@ float* input_vector(Instance* x, int k, float* const* inputs, float* const* outp
 
 namespace adapter {
 
-void dsp(void* opaque, int inlets, int outlets, float* const* vectors, const int16_t* counts, int n,
-         float sample_rate) {
+int set_channels(void* opaque, int count) {
   auto* x = static_cast<Instance*>(opaque);
-  if (!x || x->released) return;
+  return x ? set_channel_count(x, count) : 1;
+}
+
+void dsp(void* opaque, int c, int inlets, int outlets, float* const* vectors, const int16_t* counts,
+         int n, float sample_rate) {
+  auto* box_instance = static_cast<Instance*>(opaque);
+  if (!box_instance || c < 0 || c > static_cast<int>(box_instance->more_channels.size())) return;
+  Instance* x = channel(box_instance, c);
+  if (x->released) return;
   const t_class::Handler* h = x->cls->find(gensym("dsp"));
   if (!h) return;
   // Pd's main inlet takes signals even where the object has no signal inlet (dp.count~):
