@@ -126,12 +126,31 @@ def problems_in(returncode, output):
     return found
 
 
+def version_problems(patch, version):
+    """The version the build put into the patch: its "updated for" line and, in an object's
+    help, [pd META]'s VERSION beside one DESCRIPTION (the line deken lists the object by)."""
+    with open(patch) as f:
+        text = f.read()
+    found = []
+    if "@DP_VERSION@" in text:
+        found.append("@DP_VERSION@ was left in (the build copies the patches with configure_file)")
+    updated = re.findall(r"updated for dp (\S+?)(?:, f \d+)?;", text)
+    if updated != [version]:
+        found.append(f"'updated for dp' reads {updated}, not {version}")
+    if os.path.basename(patch) != f"{OVERVIEW}-help.pd":
+        if re.findall(r"#X text \d+ \d+ VERSION (\S+?)(?:, f \d+)?;", text) != [version]:
+            found.append(f"[pd META] has no VERSION {version}")
+        if len(re.findall(r"#X text \d+ \d+ DESCRIPTION ", text)) != 1:
+            found.append("[pd META] needs one DESCRIPTION")
+    return found
+
+
 def dp_classes(patch):
     with open(patch) as f:
         return {m.group(1) for m in map(CLASS_NAME.match, records(f.read())) if m}
 
 
-def check_help(pd, externals, help_dir, scratch, run_ms, built):
+def check_help(pd, externals, help_dir, scratch, run_ms, built, version):
     """Every object's help patch, then the overview, whose clicks open them all at once.
     They are run from copies in the scratch folder, where the overview finds them."""
     failures = 0
@@ -153,6 +172,13 @@ def check_help(pd, externals, help_dir, scratch, run_ms, built):
         if missing:
             print(f"skip {name}-help.pd: uses {', '.join(sorted(missing))}, not built")
             continue
+        if version:
+            found = version_problems(patch, version)
+            if found:
+                failures += 1
+                print(f"FAIL {name}-help.pd, version:")
+                for line in found:
+                    print("    " + line)
         clicked, clicks_ms = clicked_copy(patch, scratch)
         for label, opened, ms in (("opened", patch, run_ms),
                                   ("every message clicked", clicked, clicks_ms + run_ms)):
@@ -209,6 +235,7 @@ def main():
     parser.add_argument("--help-dir", default=os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--run-ms", type=int, default=3000, help="logical time each patch runs")
     parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
+    parser.add_argument("--version", help="the version each help patch must name")
     args = parser.parse_args()
     everything = {f"dp.{name}~" for name in OBJECTS + ["buffer"]}
     built = set(args.objects.split(",")) & everything if args.objects else everything
@@ -219,7 +246,7 @@ def main():
             f.write(runner_patch(args.run_ms))
         failures = check_loading(args.pd, args.externals, scratch, runner, built)
         failures += check_help(args.pd, args.externals, args.help_dir, scratch, args.run_ms,
-                               built)
+                               built, args.version)
     if failures:
         print(f"{failures} check(s) failed")
         return 1
