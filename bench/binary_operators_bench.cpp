@@ -1,5 +1,5 @@
 // The perform routines of the five binary operators, every variant (signal, in place, scalar,
-// scalar on the left), at vector sizes 64 and 512, in ns per sample. The ideal loops (pair add,
+// scalar on the left), at vector sizes 1, 8 and 64, in ns per sample. The ideal loops (pair add,
 // pair multiply) and the float32 peers run in the same program, and each routine's label names
 // the two it is compared with.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ namespace {
 using dp::bench::compare_with;
 using dp::bench::run;
 
-constexpr int vector_sizes[] = {64, 512};
+constexpr int vector_sizes[] = {1, 8, 64};
 
 // Operands as pairs of doubles in [0.5, 2): positive bases and exponents of moderate size keep
 // dp.pow~ off its special cases, and no division is by zero.
@@ -89,6 +89,10 @@ struct Routines {
   t_perfroutine signal;
   t_perfroutine scalar;
   t_perfroutine scalar_left;  // null where the object reuses its scalar routine
+  // The variants for operands whose hi-res inlets have no connection.
+  t_perfroutine signal_plain;
+  t_perfroutine scalar_plain;
+  t_perfroutine scalar_left_plain;  // null where the object reuses its scalar routine
   Comparison two_signals;
   Comparison with_scalar;
 };
@@ -96,41 +100,56 @@ struct Routines {
 const bool registered = [] {
   const Routines objects[] = {
       {"plus",
-       dp::plus::perform_signal,
-       dp::plus::perform_scalar,
+       DP_CHOSEN_CLONE(dp::plus::perform_signal),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar),
+       nullptr,
+       DP_CHOSEN_CLONE(dp::plus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain),
        nullptr,
        {"pair_add", "add"},
        {"pair_add_scalar", "add_scalar"}},
       {"minus",
-       dp::minus::perform_signal,
-       dp::minus::perform_scalar,
-       dp::minus::perform_scalar_left,
+       DP_CHOSEN_CLONE(dp::minus::perform_signal),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::minus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_left_plain),
        {"pair_add", "subtract"},
        {"pair_add_scalar", "subtract_scalar"}},
       {"times",
-       dp::times::perform_signal,
-       dp::times::perform_scalar,
+       DP_CHOSEN_CLONE(dp::times::perform_signal),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar),
+       nullptr,
+       DP_CHOSEN_CLONE(dp::times::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar_plain),
        nullptr,
        {"pair_multiply", "multiply"},
        {"pair_multiply_scalar", "multiply_scalar"}},
       {"div",
-       dp::div::perform_signal,
-       dp::div::perform_scalar,
-       dp::div::perform_scalar_left,
+       DP_CHOSEN_CLONE(dp::div::perform_signal),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::div::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar_left_plain),
        {"pair_multiply", "divide"},
        {"pair_multiply_scalar", "divide_scalar"}},
       // No ideal loop for dp.pow~: its cost is the maths library's pow, which its peer pays too.
       {"pow",
-       dp::pow::perform_signal,
-       dp::pow::perform_scalar,
-       dp::pow::perform_scalar_left,
+       DP_CHOSEN_CLONE(dp::pow::perform_signal),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::pow::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_left_plain),
        {nullptr, "pow_double"},
        {nullptr, "pow_double"}},
   };
   auto sizes = [](benchmark::internal::Benchmark* b) {
     for (const int n : vector_sizes) b->Arg(n);
   };
-  dp::bench::register_references({64, 512});
+  dp::bench::register_references({1, 8, 64});
   for (const Routines& o : objects) {
     const std::string name = o.name;
     benchmark::RegisterBenchmark((name + "/signal").c_str(), signal_variant, o.signal, false,
@@ -139,7 +158,7 @@ const bool registered = [] {
     // The host may hand the same vector to an inlet and an outlet; the loops must stay
     // vectorised then too. Not for dp.pow~: run in place, its bases drift to 0 or 1, where the
     // maths library takes its short cuts.
-    if (o.signal != dp::pow::perform_signal) {
+    if (o.signal != DP_CHOSEN_CLONE(dp::pow::perform_signal)) {
       benchmark::RegisterBenchmark((name + "/signal_in_place").c_str(), signal_variant, o.signal,
                                    true, o.two_signals)
           ->Apply(sizes);
@@ -150,6 +169,17 @@ const bool registered = [] {
     if (o.scalar_left) {
       benchmark::RegisterBenchmark((name + "/scalar_left").c_str(), scalar_variant, o.scalar_left,
                                    o.with_scalar)
+          ->Apply(sizes);
+    }
+    benchmark::RegisterBenchmark((name + "/signal_plain").c_str(), signal_variant, o.signal_plain,
+                                 false, o.two_signals)
+        ->Apply(sizes);
+    benchmark::RegisterBenchmark((name + "/scalar_plain").c_str(), scalar_variant, o.scalar_plain,
+                                 o.with_scalar)
+        ->Apply(sizes);
+    if (o.scalar_left_plain) {
+      benchmark::RegisterBenchmark((name + "/scalar_left_plain").c_str(), scalar_variant,
+                                   o.scalar_left_plain, o.with_scalar)
           ->Apply(sizes);
     }
   }

@@ -1,5 +1,5 @@
 // The perform routines of the four buffer objects on buffers of 1, 2 and 4 channels (the
-// readers with as many outlets as the buffer has channels), at vector sizes 64 and 512, in ns
+// readers with as many outlets as the buffer has channels), at vector sizes 1, 8 and 64, in ns
 // per sample: the routine the loader picks, then each clone (v4, v3, baseline; v4 and v3 only
 // where the processor has them) on a row of its own. The buffers are the host's own buffer~
 // objects, one second at 44.1 kHz, filled with a sine; the positions of one vector are spread
@@ -205,12 +205,12 @@ DP_PERFORM_CLONES(peer_table_write, peer_table_write_body)
 DP_PERFORM_CLONES(peer_table_linear, peer_table_linear_body)
 DP_PERFORM_CLONES(peer_table_cubic, peer_table_cubic_body)
 
-// A perform routine as the loader picks it, and its clones, called directly.
+// A perform routine as the dsp method adds it (the clone for this processor), and its clones.
 struct Clones {
   t_perfroutine dispatch, v4, v3, baseline;
 };
 #define DP_CLONES_OF(name) \
-  Clones { name, name##_v4, name##_v3, name##_baseline }
+  Clones { DP_CHOSEN_CLONE(name), name##_v4, name##_v3, name##_baseline }
 
 const Clones index_routines = DP_CLONES_OF(dp::index::perform_signal);
 const Clones play_routines[] = {{},
@@ -382,22 +382,25 @@ void peer_bench(benchmark::State& state, t_perfroutine routine, PeerInput input,
 
 const bool registered = [] {
   auto channels_and_sizes = [](benchmark::internal::Benchmark* b) {
-    b->ArgNames({"channels", "n"})->ArgsProduct({{1, 2, 4}, {64, 512}});
+    b->ArgNames({"channels", "n"})->ArgsProduct({{1, 2, 4}, {1, 8, 64}});
   };
-  auto sizes = [](benchmark::internal::Benchmark* b) { b->ArgName("n")->Arg(64)->Arg(512); };
+  auto sizes = [](benchmark::internal::Benchmark* b) { b->ArgName("n")->Arg(1)->Arg(8)->Arg(64); };
   auto mono_sizes = [](benchmark::internal::Benchmark* b) {
-    b->ArgNames({"channels", "n"})->ArgsProduct({{1}, {64, 512}});
+    b->ArgNames({"channels", "n"})->ArgsProduct({{1}, {1, 8, 64}});
   };
   benchmark::RegisterBenchmark("reference/pair_table_read", pair_table_read_bench)
       ->Apply(channels_and_sizes);
-  benchmark::RegisterBenchmark("peer/table_read", peer_bench, peer_table_read, kFrameNumbers, false)
+  benchmark::RegisterBenchmark("peer/table_read", peer_bench, DP_CHOSEN_CLONE(peer_table_read),
+                               kFrameNumbers, false)
       ->Apply(sizes);
-  benchmark::RegisterBenchmark("peer/table_write", peer_bench, peer_table_write, kFrameNumbers,
-                               true)
+  benchmark::RegisterBenchmark("peer/table_write", peer_bench, DP_CHOSEN_CLONE(peer_table_write),
+                               kFrameNumbers, true)
       ->Apply(sizes);
-  benchmark::RegisterBenchmark("peer/table_linear", peer_bench, peer_table_linear, kPhases, false)
+  benchmark::RegisterBenchmark("peer/table_linear", peer_bench, DP_CHOSEN_CLONE(peer_table_linear),
+                               kPhases, false)
       ->Apply(sizes);
-  benchmark::RegisterBenchmark("peer/table_cubic", peer_bench, peer_table_cubic, kTimes, false)
+  benchmark::RegisterBenchmark("peer/table_cubic", peer_bench, DP_CHOSEN_CLONE(peer_table_cubic),
+                               kTimes, false)
       ->Apply(sizes);
 
   const struct {

@@ -1,7 +1,7 @@
 // The perform routines of dp.biquad~ (fixed coefficients; signal coefficients on one and on all
 // five pairs) and of dp.filtercoeff~ (fixed parameters; a frequency signal recomputed once per
-// vector, resampling interval 0, and every second sample, interval 1), at vector sizes 64 and
-// 512, in ns per sample. Beside them, a model of the float32 peer's loop compiled and cloned the
+// vector, resampling interval 0, and every second sample, interval 1), at vector sizes 1, 8 and
+// 64, in ns per sample. Beside them, a model of the float32 peer's loop compiled and cloned the
 // same way, for the ratio in the same run: a biquad in float32, direct form II, whose feedback
 // sum is flushed to 0 when its magnitude is very small or very large (the shape of Pd's
 // biquad~).
@@ -25,7 +25,7 @@ using dp::bench::run;
 
 namespace fc = dp::filter_coefficients;
 
-constexpr int vector_sizes[] = {64, 512};
+constexpr int vector_sizes[] = {1, 8, 64};
 
 std::vector<float> vector_of(int n, float value) { return std::vector<float>(n, value); }
 
@@ -99,7 +99,7 @@ void FloatBiquadModel(benchmark::State& state) {
                 static_cast<float>(c.a1),
                 static_cast<float>(c.a2)};
   t_int w[] = {0, word(v.in_plain.data()), word(out.data()), word(&x), static_cast<t_int>(n)};
-  run(state, float_biquad, w, n);
+  run(state, DP_CHOSEN_CLONE(float_biquad), w, n);
 }
 
 void BiquadFixed(benchmark::State& state) {
@@ -112,7 +112,7 @@ void BiquadFixed(benchmark::State& state) {
                word(v.out_hires.data()),
                word(&v.record),
                static_cast<t_int>(n)};
-  run(state, dp::biquad::perform_fixed, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::biquad::perform_fixed), w, n);
 }
 
 void BiquadSignalCoefficients(benchmark::State& state, int connected) {
@@ -130,7 +130,7 @@ void BiquadSignalCoefficients(benchmark::State& state, int connected) {
     w[7 + 2 * j] = word(v.coefficient_plain[j].data());
     w[8 + 2 * j] = word(v.coefficient_hires[j].data());
   }
-  run(state, dp::biquad::perform_signal_coefficients, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::biquad::perform_signal_coefficients), w, n);
 }
 
 struct FiltercoeffVectors {
@@ -156,7 +156,7 @@ void FiltercoeffFixed(benchmark::State& state) {
   for (int j = 0; j < 10; ++j) w[1 + j] = word(v.outlets[j].data());
   w[11] = word(&v.record);
   w[12] = static_cast<t_int>(n);
-  run(state, dp::filtercoeff::perform_fixed, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::filtercoeff::perform_fixed), w, n);
 }
 
 void FiltercoeffSignalFrequency(benchmark::State& state, int32_t interval) {
@@ -169,7 +169,7 @@ void FiltercoeffSignalFrequency(benchmark::State& state, int32_t interval) {
   for (int j = 0; j < 10; ++j) w[7 + j] = word(v.outlets[j].data());
   w[17] = word(&v.record);
   w[18] = static_cast<t_int>(n);
-  run(state, dp::filtercoeff::perform_signal_parameters, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::filtercoeff::perform_signal_parameters), w, n);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

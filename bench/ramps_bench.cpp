@@ -1,5 +1,5 @@
-// The perform routines of dp.phasor~, dp.line~, dp.count~ and dp.rampsmooth~ at vector sizes 64
-// and 512, in ns per sample. Each routine carries its state from sample to sample (a phase, a
+// The perform routines of dp.phasor~, dp.line~, dp.count~ and dp.rampsmooth~ at vector sizes 1, 8
+// and 64, in ns per sample. Each routine carries its state from sample to sample (a phase, a
 // ramp value, a count, a smoothed value): the chain is serial, the split of the pairs is not.
 // Records are filled here, as the dsp methods would.
 //
@@ -138,7 +138,7 @@ void BM_IdealSerialSum(benchmark::State& state) {
   std::vector<float> out(static_cast<size_t>(n)), out_hires(out.size());
   SerialSum x{0.0, 1e-9};
   t_int w[] = {0, as_word(&x), as_word(out.data()), as_word(out_hires.data()), n};
-  run(state, ideal_serial_sum, w, n);
+  run(state, DP_CHOSEN_CLONE(ideal_serial_sum), w, n);
 }
 
 void BM_FloatPhasorModel(benchmark::State& state) {
@@ -147,7 +147,7 @@ void BM_FloatPhasorModel(benchmark::State& state) {
   std::vector<float> out(static_cast<size_t>(n));
   FloatPhasor x{0.0, 1.0f / 48000.0f};
   t_int w[] = {0, as_word(&x), as_word(frequency.plain.data()), as_word(out.data()), n};
-  run(state, float_phasor, w, n);
+  run(state, DP_CHOSEN_CLONE(float_phasor), w, n);
 }
 
 void BM_FloatRampModel(benchmark::State& state) {
@@ -155,7 +155,7 @@ void BM_FloatRampModel(benchmark::State& state) {
   std::vector<float> out(static_cast<size_t>(n));
   FloatRamp x{0.0f, 1e-9f};
   t_int w[] = {0, as_word(&x), as_word(out.data()), n};
-  run(state, float_ramp, w, n);
+  run(state, DP_CHOSEN_CLONE(float_ramp), w, n);
 }
 
 void BM_PhasorScalar(benchmark::State& state) {
@@ -165,7 +165,7 @@ void BM_PhasorScalar(benchmark::State& state) {
   x.phase_step_per_hz = dp::phasor::step_per_hz(48000.0f);
   x.frequency = 440.0;
   t_int w[] = {0, as_word(&x), as_word(out.data()), as_word(out_hires.data()), n};
-  run(state, dp::phasor::perform_scalar, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::phasor::perform_scalar), w, n);
 }
 
 void BM_PhasorSignal(benchmark::State& state) {
@@ -181,7 +181,7 @@ void BM_PhasorSignal(benchmark::State& state) {
                as_word(out.data()),
                as_word(out_hires.data()),
                n};
-  run(state, dp::phasor::perform_signal, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::phasor::perform_signal), w, n);
 }
 
 // A ramp that never ends within the run (its end would ask a host clock for the bang), and the
@@ -214,7 +214,7 @@ void count(benchmark::State& state, bool stopped) {
   x.maximum = 16777216.0 + 100000.0;  // resets now and then, as a looping counter does
   x.stopped = stopped ? 1 : 0;
   t_int w[] = {0, as_word(out.data()), as_word(out_hires.data()), as_word(&x), n};
-  run(state, dp::count::perform_scalar, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::count::perform_scalar), w, n);
 }
 
 void BM_CountRunning(benchmark::State& state) { count(state, false); }
@@ -239,22 +239,22 @@ void rampsmooth(benchmark::State& state, bool changing) {
                as_word(out.data()),
                as_word(out_hires.data()),
                n};
-  run(state, dp::rampsmooth::perform_signal, w, n);
+  run(state, DP_CHOSEN_CLONE(dp::rampsmooth::perform_signal), w, n);
 }
 
 void BM_RampSmoothSettled(benchmark::State& state) { rampsmooth(state, false); }
 void BM_RampSmoothChanging(benchmark::State& state) { rampsmooth(state, true); }
 
-BENCHMARK(BM_IdealSerialSum)->Arg(64)->Arg(512);
-BENCHMARK(BM_FloatPhasorModel)->Arg(64)->Arg(512);
-BENCHMARK(BM_FloatRampModel)->Arg(64)->Arg(512);
-BENCHMARK(BM_PhasorScalar)->Arg(64)->Arg(512);
-BENCHMARK(BM_PhasorSignal)->Arg(64)->Arg(512);
-BENCHMARK(BM_LineRamp)->Arg(64)->Arg(512);
-BENCHMARK(BM_LineHeld)->Arg(64)->Arg(512);
-BENCHMARK(BM_CountRunning)->Arg(64)->Arg(512);
-BENCHMARK(BM_CountStopped)->Arg(64)->Arg(512);
-BENCHMARK(BM_RampSmoothSettled)->Arg(64)->Arg(512);
-BENCHMARK(BM_RampSmoothChanging)->Arg(64)->Arg(512);
+BENCHMARK(BM_IdealSerialSum)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_FloatPhasorModel)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_FloatRampModel)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_PhasorScalar)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_PhasorSignal)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_LineRamp)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_LineHeld)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_CountRunning)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_CountStopped)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_RampSmoothSettled)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_RampSmoothChanging)->Arg(1)->Arg(8)->Arg(64);
 
 }  // namespace

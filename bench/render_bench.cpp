@@ -2,7 +2,7 @@
 // examples/sawtooth.maxpat (dp.phasor~ 220 -> dp.times~ 2 -> dp.minus~ 1 -> dp.times~ 0.2 ->
 // dac~ on both channels) and of examples/filter_sweep.maxpat's filter part (dp.phasor~ ->
 // dp.minus~ -> dp.biquad~ with dp.filtercoeff~ fed by dp.line~), one Graph::run per vector, at
-// vector sizes 64 and 512.
+// vector sizes 1, 8 and 64.
 //
 // BM_empty_graph is the host's fixed cost of a vector, before any object runs.
 //
@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double sample_rate = 44100.0;
-constexpr int vector_sizes[] = {64, 512};
+constexpr int vector_sizes[] = {1, 8, 64};
 
 // Connects a pair: outlets 0 and 1 of `from` to inlets `inlet` and `inlet` + 1 of `to`.
 bool connect_pair(standin::Graph& graph, standin::Instance* from, standin::Instance* to,

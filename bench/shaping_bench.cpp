@@ -1,5 +1,5 @@
-// Perform routines of dp.sqrt~, dp.quantize~ and dp.wrap~ in every variant, at vector sizes 64
-// and 512, in ns per sample. The routines are called directly on records filled here. Each is
+// Perform routines of dp.sqrt~, dp.quantize~ and dp.wrap~ in every variant, at vector sizes 1, 8
+// and 64, in ns per sample. The routines are called directly on records filled here. Each is
 // one pair (or two) in, some arithmetic, one pair out: the ideal loops it is compared with are
 // the pair product with a number (one pair in) and the pair product (two pairs in), run in the
 // same program with the float32 peers.
@@ -83,7 +83,7 @@ void BM_SqrtSignal(benchmark::State& state) {
   dp::sqrt::Record record{};
   std::vector<t_int> w = one_pair_arguments(record, v, n);
   compare_with(state, "pair_multiply_scalar", "square_root");
-  run(state, dp::sqrt::perform_signal, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::sqrt::perform_signal), w.data(), n);
 }
 
 void BM_QuantizeSignal(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_QuantizeSignal(benchmark::State& state) {
   dp::quantize::Record record{};
   std::vector<t_int> w = two_pair_arguments(record, v, n);
   compare_with(state, "pair_multiply", "quantize_scalar");
-  run(state, dp::quantize::perform_signal, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::quantize::perform_signal), w.data(), n);
 }
 
 // range(1): the quantum; 0 passes every sample through.
@@ -103,7 +103,7 @@ void BM_QuantizeScalar(benchmark::State& state) {
   record.quantum = state.range(1) == 0 ? 0.0 : 0.75;
   std::vector<t_int> w = one_pair_arguments(record, v, n);
   compare_with(state, "pair_multiply_scalar", "quantize_scalar");
-  run(state, dp::quantize::perform_scalar, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::quantize::perform_scalar), w.data(), n);
 }
 
 // range(1): input connected; range(2): modulo connected; range(3): mode.
@@ -119,7 +119,7 @@ void BM_Wrap(benchmark::State& state) {
   std::vector<t_int> w = two_pair_arguments(record, v, n);
   compare_with(state, record.modulo_connected ? "pair_multiply" : "pair_multiply_scalar",
                record.mode == dp::wrap::kFoldMode ? "fold" : "wrap");
-  run(state, dp::wrap::perform_signal, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::wrap::perform_signal), w.data(), n);
 }
 
 // The plainest loop of the same kind, for scale: a float32 copy.
@@ -145,7 +145,7 @@ void BM_WrapInPlace(benchmark::State& state) {
   std::vector<t_int> w = two_pair_arguments(record, v, n);
   in_place(w);
   compare_with(state, "pair_multiply", "wrap");
-  run(state, dp::wrap::perform_signal, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::wrap::perform_signal), w.data(), n);
 }
 
 void BM_SqrtInPlace(benchmark::State& state) {
@@ -156,26 +156,26 @@ void BM_SqrtInPlace(benchmark::State& state) {
   w[4] = w[2];
   w[5] = w[3];
   compare_with(state, "pair_multiply_scalar", "square_root");
-  run(state, dp::sqrt::perform_signal, w.data(), n);
+  run(state, DP_CHOSEN_CLONE(dp::sqrt::perform_signal), w.data(), n);
 }
 
 const bool references_registered = [] {
-  dp::bench::register_references({64, 512});
+  dp::bench::register_references({1, 8, 64});
   return true;
 }();
 
 }  // namespace
 
-BENCHMARK(BM_CopyReference)->Name("reference/copy_float32")->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_SqrtInPlace)->Name("sqrt/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_WrapInPlace)->Name("wrap/signal_in_place")->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_SqrtSignal)->Name("sqrt/signal")->ArgName("n")->Arg(64)->Arg(512);
-BENCHMARK(BM_QuantizeSignal)->Name("quantize/signal")->ArgName("n")->Arg(64)->Arg(512);
+BENCHMARK(BM_CopyReference)->Name("reference/copy_float32")->ArgName("n")->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_SqrtInPlace)->Name("sqrt/signal_in_place")->ArgName("n")->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_WrapInPlace)->Name("wrap/signal_in_place")->ArgName("n")->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_SqrtSignal)->Name("sqrt/signal")->ArgName("n")->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_QuantizeSignal)->Name("quantize/signal")->ArgName("n")->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_QuantizeScalar)
     ->Name("quantize/scalar")
     ->ArgNames({"n", "quantum"})
-    ->ArgsProduct({{64, 512}, {0, 1}});
+    ->ArgsProduct({{1, 8, 64}, {0, 1}});
 BENCHMARK(BM_Wrap)
     ->Name("wrap/signal")
     ->ArgNames({"n", "input_signal", "modulo_signal", "mode"})
-    ->ArgsProduct({{64, 512}, {0, 1}, {0, 1}, {0, 1}});
+    ->ArgsProduct({{1, 8, 64}, {0, 1}, {0, 1}, {0, 1}});

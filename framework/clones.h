@@ -9,7 +9,12 @@
 //   namespace { DP_PERFORM_BODY t_int* signal_body(t_int* w) { ... } }
 //   DP_PERFORM_CLONES(perform_signal, signal_body)
 //
-// and the object's header declares them with DP_DECLARE_PERFORM_CLONES(perform_signal).
+// and the object's header declares them with DP_DECLARE_PERFORM_CLONES(perform_signal). The
+// dsp method adds the clone for this processor, chosen there once for the chain it builds:
+//
+//   dsp_add(DP_CHOSEN_CLONE(dp::signal::perform_signal), ...);
+//
+// The routine without a suffix tests the level on every call; tests and benchmarks call it.
 #pragma once
 
 #include "host.h"
@@ -29,7 +34,16 @@ inline int detect_isa_level() {
 // Read once when the plug-in (or program) loads, so that a perform routine only tests an int.
 inline const int isa_level = detect_isa_level();
 
+// The clone of a routine for this processor.
+inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfroutine baseline) {
+  if (isa_level >= 4) return v4;
+  if (isa_level >= 3) return v3;
+  return baseline;
+}
+
 }  // namespace dp
+
+#define DP_CHOSEN_CLONE(name) ::dp::chosen_clone(name##_v4, name##_v3, name##_baseline)
 
 #define DP_PERFORM_BODY [[gnu::always_inline]] inline
 
@@ -55,7 +69,7 @@ inline const int isa_level = detect_isa_level();
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body(w); } \
   t_int* name##_baseline(t_int* w) { return body(w); }        \
-  t_int* name(t_int* w) {                                     \
+  [[maybe_unused]] t_int* name(t_int* w) {                    \
     if (::dp::isa_level >= 4) return name##_v4(w);            \
     if (::dp::isa_level >= 3) return name##_v3(w);            \
     return name##_baseline(w);                                \
@@ -71,7 +85,7 @@ inline const int isa_level = detect_isa_level();
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body<4>(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body<3>(w); } \
   t_int* name##_baseline(t_int* w) { return body<0>(w); }        \
-  t_int* name(t_int* w) {                                        \
+  [[maybe_unused]] t_int* name(t_int* w) {                       \
     if (::dp::isa_level >= 4) return name##_v4(w);               \
     if (::dp::isa_level >= 3) return name##_v3(w);               \
     return name##_baseline(w);                                   \

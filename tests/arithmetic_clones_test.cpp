@@ -40,6 +40,9 @@ struct Routine {
   Clones clones;
   int input_pairs;  // 1 or 2
   void* record;     // filled for the variant, read only by the routine
+  // For a variant that reads no hi-res vector: the variant it stands in for where every hi-res
+  // half is 0.
+  t_perfroutine reads_hires = nullptr;
 };
 
 // Values that reach every branch: zeros of both signs, denormals, the flush bounds, values past
@@ -72,10 +75,15 @@ std::vector<float> plain_and_hires(int pair_index, int n) {
 
 enum class Outlets { separate, on_first_pair, on_second_pair };
 
-// Runs one routine on fresh inputs; returns the output pair's halves, plain then hi-res.
-std::vector<float> run(const Routine& r, t_perfroutine routine, int n, Outlets outlets) {
+// Runs one routine on fresh inputs (with every hi-res half 0 if asked); returns the output
+// pair's halves, plain then hi-res.
+std::vector<float> run(const Routine& r, t_perfroutine routine, int n, Outlets outlets,
+                       bool zero_hires = false) {
   std::vector<std::vector<float>> pairs;
-  for (int p = 0; p < r.input_pairs; ++p) pairs.push_back(plain_and_hires(p, n));
+  for (int p = 0; p < r.input_pairs; ++p) {
+    pairs.push_back(plain_and_hires(p, n));
+    if (zero_hires) std::fill(pairs.back().begin() + n, pairs.back().end(), 0.0f);
+  }
   std::vector<float> out(2 * static_cast<size_t>(n), -777.25f);
   float* out_plain = out.data();
   if (outlets == Outlets::on_first_pair) out_plain = pairs[0].data();
@@ -143,6 +151,32 @@ std::vector<Routine> routines() {
     list.push_back({"pow signal" + s, CLONES(dp::pow::perform_signal), 2, x});
     list.push_back({"pow scalar" + s, CLONES(dp::pow::perform_scalar), 1, x});
     list.push_back({"pow scalar_left" + s, CLONES(dp::pow::perform_scalar_left), 1, x});
+    list.push_back({"plus signal_plain" + s, CLONES(dp::plus::perform_signal_plain), 2, x,
+                    dp::plus::perform_signal_baseline});
+    list.push_back({"plus scalar_plain" + s, CLONES(dp::plus::perform_scalar_plain), 1, x,
+                    dp::plus::perform_scalar_baseline});
+    list.push_back({"minus signal_plain" + s, CLONES(dp::minus::perform_signal_plain), 2, x,
+                    dp::minus::perform_signal_baseline});
+    list.push_back({"minus scalar_plain" + s, CLONES(dp::minus::perform_scalar_plain), 1, x,
+                    dp::minus::perform_scalar_baseline});
+    list.push_back({"minus scalar_left_plain" + s, CLONES(dp::minus::perform_scalar_left_plain), 1,
+                    x, dp::minus::perform_scalar_left_baseline});
+    list.push_back({"times signal_plain" + s, CLONES(dp::times::perform_signal_plain), 2, x,
+                    dp::times::perform_signal_baseline});
+    list.push_back({"times scalar_plain" + s, CLONES(dp::times::perform_scalar_plain), 1, x,
+                    dp::times::perform_scalar_baseline});
+    list.push_back({"div signal_plain" + s, CLONES(dp::div::perform_signal_plain), 2, x,
+                    dp::div::perform_signal_baseline});
+    list.push_back({"div scalar_plain" + s, CLONES(dp::div::perform_scalar_plain), 1, x,
+                    dp::div::perform_scalar_baseline});
+    list.push_back({"div scalar_left_plain" + s, CLONES(dp::div::perform_scalar_left_plain), 1, x,
+                    dp::div::perform_scalar_left_baseline});
+    list.push_back({"pow signal_plain" + s, CLONES(dp::pow::perform_signal_plain), 2, x,
+                    dp::pow::perform_signal_baseline});
+    list.push_back({"pow scalar_plain" + s, CLONES(dp::pow::perform_scalar_plain), 1, x,
+                    dp::pow::perform_scalar_baseline});
+    list.push_back({"pow scalar_left_plain" + s, CLONES(dp::pow::perform_scalar_left_plain), 1, x,
+                    dp::pow::perform_scalar_left_baseline});
   }
   list.push_back({"sqrt signal", CLONES(dp::sqrt::perform_signal), 1, &root});
   for (int k = 0; k < 5; ++k) {
@@ -193,6 +227,24 @@ TEST(ArithmeticClones, EveryCloneGivesTheBaselineBits) {
                       what + ", against separate vectors");
         }
       }
+    }
+  }
+}
+
+// A variant that reads no hi-res vector, in every clone, gives the bits of the variant it stands
+// in for fed hi-res halves of 0 (as an unconnected inlet holds): -0 and NaN plain halves among
+// them.
+TEST(ArithmeticClones, PlainVariantsGiveTheBitsOfHiResZeros) {
+  for (const Routine& r : routines()) {
+    if (!r.reads_hires) continue;
+    for (const int n : vector_sizes) {
+      const std::string what = r.name + ", n " + std::to_string(n);
+      const std::vector<float> expected = run(r, r.reads_hires, n, Outlets::separate, true);
+      expect_same(run(r, r.clones.baseline, n, Outlets::separate, true), expected, what);
+      if (dp::isa_level >= 3)
+        expect_same(run(r, r.clones.v3, n, Outlets::separate, true), expected, what + ", v3");
+      if (dp::isa_level >= 4)
+        expect_same(run(r, r.clones.v4, n, Outlets::separate, true), expected, what + ", v4");
     }
   }
 }

@@ -36,7 +36,7 @@ const char* const type_names[fc::type_count] = {"off",       "lowpass",   "highp
                                                 "bandstop",  "peaknotch", "lowshelf",  "highshelf",
                                                 "gainlpass", "gainhpass", "gainbpass", "gainbstop"};
 
-Record* record_of(Instance* instance) { return reinterpret_cast<Record*>(instance->record()); }
+Record* record_of(Instance* instance) { return reinterpret_cast<Record*>(instance->record); }
 
 // The ten outlet values of one coefficient set: plain a0, hi-res a0, plain a1, ...
 std::vector<float> outlet_values(const fc::Coefficients& c) {
@@ -615,7 +615,7 @@ TEST(FiltercoeffIntoBiquad, LowpassAt20HzKeepsItsDcGainThroughThePairs) {
           (through_pair(exact.a0) + through_pair(exact.a1) + through_pair(exact.a2)) /
           (1.0 + through_pair(exact.b1) + through_pair(exact.b2));
       EXPECT_NEAR(gain, 1.0, 1e-8);
-      const auto* b = reinterpret_cast<const dp::biquad::Record*>(p.filter->record());
+      const auto* b = reinterpret_cast<const dp::biquad::Record*>(p.filter->record);
       EXPECT_NE(b->coefficient_connected[0], 0);
     }
     ReferenceFilter reference;

@@ -23,6 +23,7 @@ class Patch:
         self.lines = ["#N canvas 0 50 800 600 12;"]
         self.links = []
         self.count = 0
+        self.outer = None  # (lines, links, count) of the top level while a subpatch is open
 
     def _add(self, line):
         self.lines.append(line)
@@ -37,6 +38,19 @@ class Patch:
 
     def wire(self, a, outlet, b, inlet):
         self.links.append(f"#X connect {a} {outlet} {b} {inlet};")
+
+    def begin_subpatch(self, name):
+        """Boxes added from here on go into a subpatch (numbered from 0 within it) until
+        end_subpatch; a subpatch and the top level cannot be wired to each other here."""
+        self.outer = (self.lines, self.links, self.count)
+        self.lines, self.links, self.count = [f"#N canvas 0 50 800 600 {name} 0;"], [], 0
+
+    def end_subpatch(self, name):
+        lines, links = self.lines + self.links, None
+        self.lines, self.links, self.count = self.outer
+        self.outer = None
+        self.lines.extend(lines)
+        return self._add(f"#X restore 20 20 pd {name};")
 
     def save(self, path):
         with open(path, "w") as f:
@@ -63,10 +77,13 @@ def pd_version(pd):
     return (out.stdout + out.stderr).split("(")[0].strip()
 
 
-def run_pd(pd, patch, externals, sample_rate=48000, block=64, timeout=3600):
-    """Runs one patch in batch mode; returns (console text, child CPU seconds)."""
-    cmd = [pd, "-nogui", "-noaudio", "-batch", "-stderr", "-r", str(sample_rate),
-           "-blocksize", str(block), "-path", externals, "-path", CYCLONE_DIR, "-open", patch]
+def run_pd(pd, patch, externals, sample_rate=48000, block=64, timeout=3600, prefix=(),
+           more_paths=()):
+    """Runs one patch in batch mode; returns (console text, child CPU seconds). prefix is put
+    before the command (e.g. taskset -c 3), more_paths are searched after the externals."""
+    extra = [a for path in more_paths for a in ("-path", path)]
+    cmd = list(prefix) + [pd, "-nogui", "-noaudio", "-batch", "-stderr", "-r", str(sample_rate),
+           "-blocksize", str(block), "-path", externals, *extra, "-path", CYCLONE_DIR, "-open", patch]
     # getrusage counts in microseconds; os.times and Pd's own [cputime] in 10 ms ticks.
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     done = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,

@@ -16,7 +16,7 @@ namespace dp::handlers {
 // The argument kinds of a setup or addmess call, from its first kind to the closing 0.
 std::vector<int16_t> read_kinds(int first, va_list args);
 
-// Calls a handler with atoms converted to its registered kinds (libffi). On a missing or wrong
+// Calls a handler with atoms converted to its registered kinds. On a missing or wrong
 // argument prints a console line naming `who` (and the selector, when there is one) and calls
 // nothing. For a new method (self null) stores its result in *result.
 bool call_with_kinds(const char* who, const char* selector, method function,

@@ -11,6 +11,9 @@
 // Argument lists, as the dsp method adds them:
 //   signal variant: record, A plain, A hi-res, B plain, B hi-res, out plain, out hi-res, n
 //   scalar variants: record, X plain, X hi-res, out plain, out hi-res, n
+// The _plain variants take the same lists for operands whose hi-res inlets have no connection:
+// they read no hi-res vector and join each plain half with a hi-res half of 0, which is what an
+// unconnected inlet's vector holds, so their bits are those of the variants that read it.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +48,12 @@ inline constexpr int32_t library_block = 64;
 // then every result split. A block's inputs are all read before its outputs are written.
 // Without TwoPairs, b_plain and b_hires are unused and the scalar takes B's place (A's with
 // ScalarLeft).
-template <typename Operation, bool TwoPairs, bool ScalarLeft>
+template <bool Plain>
+[[gnu::always_inline]] inline double join_at(const float* plain, const float* hires, int32_t i) {
+  return join(plain[i], Plain ? 0.0f : hires[i]);
+}
+
+template <typename Operation, bool TwoPairs, bool ScalarLeft, bool Plain>
 [[gnu::always_inline]] inline void blocked(const float* a_plain, const float* a_hires,
                                            const float* b_plain, const float* b_hires,
                                            double scalar, float* out_plain, float* out_hires,
@@ -53,9 +61,9 @@ template <typename Operation, bool TwoPairs, bool ScalarLeft>
   double a[library_block], b[library_block];
   for (int32_t start = 0; start < n; start += library_block) {
     const int32_t count = n - start < library_block ? n - start : library_block;
-    for (int32_t i = 0; i < count; ++i) a[i] = join(a_plain[start + i], a_hires[start + i]);
+    for (int32_t i = 0; i < count; ++i) a[i] = join_at<Plain>(a_plain, a_hires, start + i);
     if constexpr (TwoPairs) {
-      for (int32_t i = 0; i < count; ++i) b[i] = join(b_plain[start + i], b_hires[start + i]);
+      for (int32_t i = 0; i < count; ++i) b[i] = join_at<Plain>(b_plain, b_hires, start + i);
       for (int32_t i = 0; i < count; ++i) a[i] = Operation::apply(a[i], b[i]);
     } else if constexpr (ScalarLeft) {
       for (int32_t i = 0; i < count; ++i) a[i] = Operation::apply(scalar, a[i]);
@@ -68,7 +76,7 @@ template <typename Operation, bool TwoPairs, bool ScalarLeft>
 
 // A op B. Sample i's four inputs (in the v4 clone, a step of eight samples' inputs) are read
 // before its outputs are written, so an outlet may share its vector with an inlet.
-template <typename Operation, int Level>
+template <typename Operation, int Level, bool Plain = false>
 [[gnu::always_inline]] inline t_int* perform_signal(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
   const float* a_plain = perform_vector(w, 2);
@@ -81,19 +89,19 @@ template <typename Operation, int Level>
   if (x->header.z_disabled) return w + signal_argument_count + 1;
 
   if constexpr (CallsLibrary<Operation>) {
-    blocked<Operation, true, false>(a_plain, a_hires, b_plain, b_hires, 0.0, out_plain, out_hires,
-                                    n);
+    blocked<Operation, true, false, Plain>(a_plain, a_hires, b_plain, b_hires, 0.0, out_plain,
+                                           out_hires, n);
     return w + signal_argument_count + 1;
   }
 #if DP_HAVE_LANES
   if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
-    lanes::two_pairs<Operation>(a_plain, a_hires, b_plain, b_hires, out_plain, out_hires, n);
+    lanes::two_pairs<Operation, Plain>(a_plain, a_hires, b_plain, b_hires, out_plain, out_hires, n);
     return w + signal_argument_count + 1;
   }
 #endif
   for (int32_t i = 0; i < n; ++i) {
-    const double a = join(a_plain[i], a_hires[i]);
-    const double b = join(b_plain[i], b_hires[i]);
+    const double a = join_at<Plain>(a_plain, a_hires, i);
+    const double b = join_at<Plain>(b_plain, b_hires, i);
     split(Operation::apply(a, b), out_plain, out_hires, i);
   }
   return w + signal_argument_count + 1;
@@ -101,7 +109,7 @@ template <typename Operation, int Level>
 
 // X op scalar, or with ScalarLeft scalar op X: the scalar then takes the left operand's place
 // (inlet 0 has no connection) and the pair the routine is fed is the right operand.
-template <typename Operation, int Level, bool ScalarLeft = false>
+template <typename Operation, int Level, bool ScalarLeft = false, bool Plain = false>
 [[gnu::always_inline]] inline t_int* perform_scalar(t_int* w) {
   const Record* x = perform_record<Record>(w, 1);
   const float* in_plain = perform_vector(w, 2);
@@ -115,18 +123,19 @@ template <typename Operation, int Level, bool ScalarLeft = false>
   // the next one.
   const double s = load_shared(x->scalar);
   if constexpr (CallsLibrary<Operation>) {
-    blocked<Operation, false, ScalarLeft>(in_plain, in_hires, nullptr, nullptr, s, out_plain,
-                                          out_hires, n);
+    blocked<Operation, false, ScalarLeft, Plain>(in_plain, in_hires, nullptr, nullptr, s, out_plain,
+                                                 out_hires, n);
     return w + scalar_argument_count + 1;
   }
 #if DP_HAVE_LANES
   if constexpr (Level == 4 && lanes::HasLanes<Operation>) {
-    lanes::pair_and_scalar<Operation, ScalarLeft>(in_plain, in_hires, s, out_plain, out_hires, n);
+    lanes::pair_and_scalar<Operation, ScalarLeft, Plain>(in_plain, in_hires, s, out_plain,
+                                                         out_hires, n);
     return w + scalar_argument_count + 1;
   }
 #endif
   for (int32_t i = 0; i < n; ++i) {
-    const double v = join(in_plain[i], in_hires[i]);
+    const double v = join_at<Plain>(in_plain, in_hires, i);
     split(ScalarLeft ? Operation::apply(s, v) : Operation::apply(v, s), out_plain, out_hires, i);
   }
   return w + scalar_argument_count + 1;
@@ -135,6 +144,21 @@ template <typename Operation, int Level, bool ScalarLeft = false>
 template <typename Operation, int Level>
 [[gnu::always_inline]] inline t_int* perform_scalar_left(t_int* w) {
   return perform_scalar<Operation, Level, true>(w);
+}
+
+template <typename Operation, int Level>
+[[gnu::always_inline]] inline t_int* perform_signal_plain(t_int* w) {
+  return perform_signal<Operation, Level, true>(w);
+}
+
+template <typename Operation, int Level>
+[[gnu::always_inline]] inline t_int* perform_scalar_plain(t_int* w) {
+  return perform_scalar<Operation, Level, false, true>(w);
+}
+
+template <typename Operation, int Level>
+[[gnu::always_inline]] inline t_int* perform_scalar_left_plain(t_int* w) {
+  return perform_scalar<Operation, Level, true, true>(w);
 }
 
 }  // namespace dp::binary_operators

@@ -1,4 +1,4 @@
-// The host binding the five binary operators share: creation, the dsp method, the number
+// The class code the five binary operators share: creation, the dsp method, the number
 // handlers and the registration. Each plug-in adds its perform routines and its help texts.
 #pragma once
 
@@ -15,6 +15,10 @@ struct Variants {
   t_perfroutine signal;       // A op B
   t_perfroutine scalar;       // A op scalar, fed with the A pair
   t_perfroutine scalar_left;  // scalar op B, fed with the B pair
+  // The same where the operands' hi-res inlets have no connection.
+  t_perfroutine signal_plain;
+  t_perfroutine scalar_plain;
+  t_perfroutine scalar_left_plain;
 };
 
 // Inlet help texts of dp.minus~, dp.times~, dp.div~ and dp.pow~ (dp.plus~'s hi-res texts end
@@ -37,8 +41,9 @@ inline void* new_object(t_class* the_class, double scalar) {
   return x;
 }
 
-// The two-operand connection rule: only the plain inlets' flags (0 and 2) count. The hi-res
-// vectors are read whether or not they are connected; unconnected ones hold zeros.
+// The two-operand connection rule: only the plain inlets' flags (0 and 2) count. Unconnected
+// hi-res inlets hold zeros: where every operand's hi-res inlet is unconnected, a _plain variant,
+// which reads none, takes the same zeros as given.
 inline void dsp(Record* x, t_signal** sp, const int16_t* count, const Variants& variants) {
   const t_int n = static_cast<t_int>(sp[0]->s_n);
   float* const a_plain = vector_of(sp, 0);
@@ -47,14 +52,16 @@ inline void dsp(Record* x, t_signal** sp, const int16_t* count, const Variants& 
   float* const b_hires = vector_of(sp, 3);
   float* const out_plain = vector_of(sp, 4);
   float* const out_hires = vector_of(sp, 5);
+  const bool a_plain_only = !count[1], b_plain_only = !count[3];
   if (!count[0]) {
-    dsp_add(variants.scalar_left, scalar_argument_count, x, b_plain, b_hires, out_plain, out_hires,
-            n);
+    dsp_add(b_plain_only ? variants.scalar_left_plain : variants.scalar_left, scalar_argument_count,
+            x, b_plain, b_hires, out_plain, out_hires, n);
   } else if (count[2]) {
-    dsp_add(variants.signal, signal_argument_count, x, a_plain, a_hires, b_plain, b_hires,
-            out_plain, out_hires, n);
+    dsp_add(a_plain_only && b_plain_only ? variants.signal_plain : variants.signal,
+            signal_argument_count, x, a_plain, a_hires, b_plain, b_hires, out_plain, out_hires, n);
   } else {
-    dsp_add(variants.scalar, scalar_argument_count, x, a_plain, a_hires, out_plain, out_hires, n);
+    dsp_add(a_plain_only ? variants.scalar_plain : variants.scalar, scalar_argument_count, x,
+            a_plain, a_hires, out_plain, out_hires, n);
   }
 }
 

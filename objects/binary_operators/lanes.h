@@ -39,9 +39,18 @@ concept HasLanes = requires(__m512d v) {
 };
 
 // flush_denormal on eight doubles: the same exponent test on the 64-bit words, then +0 where it
-// fails.
+// fails. Most vectors hold only magnitudes from 2^-1021 to below 2^1023 (one unsigned compare of
+// the magnitude's bits) or zeros, which pass as they are: then nothing is blended.
 DP_LANES __m512d flush_denormal(__m512d v) {
   const __m512i top_exponent_bits = _mm512_set1_epi64(0x7FE0000000000000);
+  const __m512i smallest_kept = _mm512_set1_epi64(0x0020000000000000);  // 2^-1021
+  const __m512i magnitude =
+      _mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(0x7FFFFFFFFFFFFFFF));
+  const __mmask8 kept =
+      _mm512_cmplt_epu64_mask(_mm512_sub_epi64(magnitude, smallest_kept),
+                              _mm512_sub_epi64(top_exponent_bits, smallest_kept)) |
+      _mm512_cmpeq_epi64_mask(magnitude, _mm512_setzero_si512());
+  if (__builtin_expect(kept == 0xFF, 1)) return v;
   const __m512i e = _mm512_and_si512(_mm512_castpd_si512(v), top_exponent_bits);
   const __mmask8 tiny = _mm512_cmpeq_epi64_mask(e, _mm512_setzero_si512()) &
                         _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_NEQ_UQ);
@@ -49,10 +58,14 @@ DP_LANES __m512d flush_denormal(__m512d v) {
   return _mm512_mask_blend_pd(tiny | huge, v, _mm512_setzero_pd());
 }
 
-// join on eight pairs: hi-res + plain, in double.
-template <bool Masked>
+// join on eight pairs: hi-res + plain, in double. With Plain, the hi-res halves are 0 and not
+// read.
+template <bool Masked, bool Plain = false>
 DP_LANES __m512d join(const float* plain, const float* hires, __mmask8 mask) {
-  if constexpr (Masked) {
+  if constexpr (Plain) {
+    const __m256 p = Masked ? _mm256_maskz_loadu_ps(mask, plain) : _mm256_loadu_ps(plain);
+    return _mm512_add_pd(_mm512_setzero_pd(), _mm512_cvtps_pd(p));
+  } else if constexpr (Masked) {
     return _mm512_add_pd(_mm512_cvtps_pd(_mm256_maskz_loadu_ps(mask, hires)),
                          _mm512_cvtps_pd(_mm256_maskz_loadu_ps(mask, plain)));
   } else {
@@ -79,19 +92,19 @@ DP_LANES void split(__m512d v, float* plain, float* hires, __mmask8 mask) {
 DP_LANES __mmask8 first_lanes(int32_t count) { return static_cast<__mmask8>((1u << count) - 1u); }
 
 // A op B over n samples.
-template <typename Operation>
+template <typename Operation, bool Plain>
 DP_TARGET_V4 void two_pairs(const float* a_plain, const float* a_hires, const float* b_plain,
                             const float* b_hires, float* out_plain, float* out_hires, int32_t n) {
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m512d a = join<false>(a_plain + i, a_hires + i, 0);
-    const __m512d b = join<false>(b_plain + i, b_hires + i, 0);
+    const __m512d a = join<false, Plain>(a_plain + i, a_hires + i, 0);
+    const __m512d b = join<false, Plain>(b_plain + i, b_hires + i, 0);
     split<false>(Operation::apply(a, b), out_plain + i, out_hires + i, 0);
   }
   if (i < n) {
     const __mmask8 mask = first_lanes(n - i);
-    const __m512d a = join<true>(a_plain + i, a_hires + i, mask);
-    const __m512d b = join<true>(b_plain + i, b_hires + i, mask);
+    const __m512d a = join<true, Plain>(a_plain + i, a_hires + i, mask);
+    const __m512d b = join<true, Plain>(b_plain + i, b_hires + i, mask);
     split<true>(Operation::apply(a, b), out_plain + i, out_hires + i, mask);
   }
 }
@@ -106,18 +119,18 @@ DP_LANES __m512d apply_with_scalar(__m512d x, __m512d s) {
 }
 
 // X op scalar (or, with ScalarLeft, scalar op X) over n samples.
-template <typename Operation, bool ScalarLeft>
+template <typename Operation, bool ScalarLeft, bool Plain>
 DP_TARGET_V4 void pair_and_scalar(const float* in_plain, const float* in_hires, double scalar,
                                   float* out_plain, float* out_hires, int32_t n) {
   const __m512d s = _mm512_set1_pd(scalar);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m512d x = join<false>(in_plain + i, in_hires + i, 0);
+    const __m512d x = join<false, Plain>(in_plain + i, in_hires + i, 0);
     split<false>(apply_with_scalar<Operation, ScalarLeft>(x, s), out_plain + i, out_hires + i, 0);
   }
   if (i < n) {
     const __mmask8 mask = first_lanes(n - i);
-    const __m512d x = join<true>(in_plain + i, in_hires + i, mask);
+    const __m512d x = join<true, Plain>(in_plain + i, in_hires + i, mask);
     split<true>(apply_with_scalar<Operation, ScalarLeft>(x, s), out_plain + i, out_hires + i, mask);
   }
 }

@@ -1,4 +1,4 @@
-// Host binding of dp.biquad~: twelve signal inlets (the input pair, then the five coefficient
+// The class of dp.biquad~: twelve signal inlets (the input pair, then the five coefficient
 // pairs a0, a1, a2, b1, b2), two signal outlets (the output pair).
 #include <algorithm>
 
@@ -42,12 +42,13 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
   }
   const t_int n = static_cast<t_int>(sp[0]->s_n);
   if (any_connected) {
-    dsp_add(dp::biquad::perform_signal_coefficients, 16, sp[0]->s_vec, sp[1]->s_vec, sp[12]->s_vec,
-            sp[13]->s_vec, x, n, sp[2]->s_vec, sp[3]->s_vec, sp[4]->s_vec, sp[5]->s_vec,
-            sp[6]->s_vec, sp[7]->s_vec, sp[8]->s_vec, sp[9]->s_vec, sp[10]->s_vec, sp[11]->s_vec);
+    dsp_add(DP_CHOSEN_CLONE(dp::biquad::perform_signal_coefficients), 16, sp[0]->s_vec,
+            sp[1]->s_vec, sp[12]->s_vec, sp[13]->s_vec, x, n, sp[2]->s_vec, sp[3]->s_vec,
+            sp[4]->s_vec, sp[5]->s_vec, sp[6]->s_vec, sp[7]->s_vec, sp[8]->s_vec, sp[9]->s_vec,
+            sp[10]->s_vec, sp[11]->s_vec);
   } else {
-    dsp_add(dp::biquad::perform_fixed, 6, sp[0]->s_vec, sp[1]->s_vec, sp[12]->s_vec, sp[13]->s_vec,
-            x, n);
+    dsp_add(DP_CHOSEN_CLONE(dp::biquad::perform_fixed), 6, sp[0]->s_vec, sp[1]->s_vec,
+            sp[12]->s_vec, sp[13]->s_vec, x, n);
   }
 }
 

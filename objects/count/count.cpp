@@ -13,6 +13,28 @@ namespace {
 // The count is a serial sum; it runs into this many doubles at a time, and a second loop
 // splits them.
 constexpr int32_t block_size = 32;
+// Vectors up to this size run in one pass, each count split as it is made: in two passes a
+// short vector waits for the counts stored one at a time to be read back as a vector, which
+// costs more than the split loop saves.
+constexpr int32_t short_vector = 16;
+
+// The same as count_block below, split as it goes.
+template <bool HasMaximum>
+DP_PERFORM_BODY double count_short(double c, double start, double maximum, float* out,
+                                   float* out_hires, int32_t n) {
+  double next = c;
+  for (int32_t i = 0; i < n; ++i) {
+    split(next, out, out_hires, i);
+    next = next + 1.0;
+  }
+  if (!HasMaximum || __builtin_expect(!(next >= maximum), 1)) return next;
+  for (int32_t i = 0; i < n; ++i) {
+    split(c, out, out_hires, i);
+    c = c + 1.0;
+    if (c >= maximum) c = start;
+  }
+  return c;
+}
 
 // The maximum is never output. A NaN count or maximum fails the test and counts on.
 // Adding 1 never lowers a count, so when the last count of a block is still below the maximum,
@@ -57,6 +79,12 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   const double start = load_shared(x->start_value);
   const double maximum = load_shared(x->maximum);
   double c = restart ? start : x->count;
+  if (n <= short_vector) {
+    c = maximum != 0.0 ? count_short<true>(c, start, maximum, out, out_hires, n)
+                       : count_short<false>(c, start, maximum, out, out_hires, n);
+    store_shared(x->count, c);
+    return w + 5;
+  }
   double block[block_size];
   for (int32_t from = 0; from < n; from += block_size) {
     const int32_t length = std::min(block_size, n - from);

@@ -30,8 +30,8 @@ static void start_counting(Record* x) {
 
 static void count_dsp(Record* x, t_signal** sp, int16_t*) {
   if (x->autoreset_enabled) start_counting(x);
-  dsp_add(dp::count::perform_scalar, 4, dp::vector_of(sp, 0), dp::vector_of(sp, 1), x,
-          static_cast<t_int>(sp[0]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::count::perform_scalar), 4, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
+          x, static_cast<t_int>(sp[0]->s_n));
 }
 
 static void count_bang(Record* x) { start_counting(x); }

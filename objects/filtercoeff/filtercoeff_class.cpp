@@ -1,4 +1,4 @@
-// Host binding of dp.filtercoeff~: six signal inlets (frequency, gain and Q pairs), ten signal
+// The class of dp.filtercoeff~: six signal inlets (frequency, gain and Q pairs), ten signal
 // outlets (the coefficient pairs a0, a1, a2, b1, b2).
 #include <algorithm>
 
@@ -46,14 +46,14 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
   x->parameter_connected[2] = count[4];
   const t_int n = static_cast<t_int>(sp[0]->s_n);
   if (count[0] || count[2] || count[4]) {
-    dsp_add(dp::filtercoeff::perform_signal_parameters, 18, sp[0]->s_vec, sp[1]->s_vec,
-            sp[2]->s_vec, sp[3]->s_vec, sp[4]->s_vec, sp[5]->s_vec, sp[6]->s_vec, sp[7]->s_vec,
+    dsp_add(DP_CHOSEN_CLONE(dp::filtercoeff::perform_signal_parameters), 18, sp[0]->s_vec,
+            sp[1]->s_vec, sp[2]->s_vec, sp[3]->s_vec, sp[4]->s_vec, sp[5]->s_vec, sp[6]->s_vec,
+            sp[7]->s_vec, sp[8]->s_vec, sp[9]->s_vec, sp[10]->s_vec, sp[11]->s_vec, sp[12]->s_vec,
+            sp[13]->s_vec, sp[14]->s_vec, sp[15]->s_vec, x, n);
+  } else {
+    dsp_add(DP_CHOSEN_CLONE(dp::filtercoeff::perform_fixed), 12, sp[6]->s_vec, sp[7]->s_vec,
             sp[8]->s_vec, sp[9]->s_vec, sp[10]->s_vec, sp[11]->s_vec, sp[12]->s_vec, sp[13]->s_vec,
             sp[14]->s_vec, sp[15]->s_vec, x, n);
-  } else {
-    dsp_add(dp::filtercoeff::perform_fixed, 12, sp[6]->s_vec, sp[7]->s_vec, sp[8]->s_vec,
-            sp[9]->s_vec, sp[10]->s_vec, sp[11]->s_vec, sp[12]->s_vec, sp[13]->s_vec, sp[14]->s_vec,
-            sp[15]->s_vec, x, n);
   }
 }
 

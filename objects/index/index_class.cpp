@@ -27,8 +27,8 @@ static void look_up(Record* x) {
 
 static void index_dsp(Record* x, t_signal** sp, int16_t*) {
   look_up(x);
-  dsp_add(dp::index::perform_signal, 5, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-          dp::vector_of(sp, 2), static_cast<t_int>(sp[0]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::index::perform_signal), 5, x, dp::vector_of(sp, 0),
+          dp::vector_of(sp, 1), dp::vector_of(sp, 2), static_cast<t_int>(sp[0]->s_n));
 }
 
 static void index_set(Record* x, t_symbol* name) {

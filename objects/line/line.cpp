@@ -14,6 +14,10 @@ namespace {
 // The ramp is a serial sum, one add per sample; it runs into this many doubles at a time, and
 // a second loop, free of the chain, splits them into the pair.
 constexpr int32_t block_size = 128;
+// Up to this many samples the ramp runs in one pass, each sample split as it is summed: in
+// two passes a short vector waits for the doubles the first pass stored one at a time to be
+// read back as a vector, which costs more than the split loop saves.
+constexpr int32_t short_ramp = 16;
 
 DP_PERFORM_BODY void hold(double target, float* out, float* out_hires, int32_t from, int32_t to) {
   const float plain = static_cast<float>(target);
@@ -26,6 +30,15 @@ DP_PERFORM_BODY void hold(double target, float* out, float* out_hires, int32_t f
 // (the sum, not value + i x increment, is what the ramp is defined by).
 DP_PERFORM_BODY double ramp(double value, double increment, float* out, float* out_hires,
                             int32_t from, int32_t count) {
+  if (count <= short_ramp) {
+    float* plain = out + from;
+    float* hires = out_hires + from;
+    for (int32_t i = 0; i < count; ++i) {
+      split(value, plain, hires, i);
+      value = value + increment;
+    }
+    return value;
+  }
   double block[block_size];
   while (count > 0) {
     const int32_t length = std::min(count, block_size);
@@ -105,6 +118,14 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
   if (x->header.z_disabled) return w + 5;
+
+  // The usual vector: nothing asked for, and a running ramp that goes on past its end.
+  if (!request_waiting(x->jump_requested) && !request_waiting(x->ramp_requested) &&
+      !x->ramp_pending && x->samples_left > n) {
+    x->value = ramp(x->value, x->increment, out, out_hires, 0, n);
+    x->samples_left -= n;
+    return w + 5;
+  }
 
   State s{x->value, x->target, x->increment, x->samples_left, x->ramp_time, x->ramp_pending};
   const double samples_per_ms = x->samples_per_ms;

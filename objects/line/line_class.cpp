@@ -49,8 +49,8 @@ static void line_free(Record* x) {
 static void line_dsp(Record* x, t_signal** sp, int16_t*) {
   // Only the rate changes here: a running ramp keeps its sample count and step.
   x->samples_per_ms = static_cast<double>(sp[1]->s_sr) / 1000.0;
-  dsp_add(dp::line::perform_scalar, 4, x, dp::vector_of(sp, 1), dp::vector_of(sp, 2),
-          static_cast<t_int>(sp[1]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::line::perform_scalar), 4, x, dp::vector_of(sp, 1),
+          dp::vector_of(sp, 2), static_cast<t_int>(sp[1]->s_n));
 }
 
 // A destination: with a time waiting in inlet 1 it starts a ramp (and uses the time up),

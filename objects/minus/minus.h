@@ -25,4 +25,9 @@ DP_DECLARE_PERFORM_CLONES(perform_scalar);
 // left operand.
 DP_DECLARE_PERFORM_CLONES(perform_scalar_left);
 
+// The same for operands whose hi-res inlets have no connection.
+DP_DECLARE_PERFORM_CLONES(perform_signal_plain);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_plain);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_left_plain);
+
 }  // namespace dp::minus

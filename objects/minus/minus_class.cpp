@@ -1,4 +1,4 @@
-// The host binding of dp.minus~ (A - B).
+// The class of dp.minus~ (A - B).
 #include "binary_operators_class.h"
 #include "minus.h"
 
@@ -13,7 +13,11 @@ static void* new_object(double scalar) {
 static void dsp(Record* x, t_signal** sp, int16_t* count) {
   dp::binary_operators::dsp(
       x, sp, count,
-      {dp::minus::perform_signal, dp::minus::perform_scalar, dp::minus::perform_scalar_left});
+      {DP_CHOSEN_CLONE(dp::minus::perform_signal), DP_CHOSEN_CLONE(dp::minus::perform_scalar),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::minus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_left_plain)});
 }
 
 // The number handlers are the shared ones: any inlet sets the scalar.

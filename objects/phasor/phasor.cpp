@@ -14,6 +14,10 @@ namespace {
 // The phase is a serial sum; it runs into this many doubles at a time, and a second loop, free
 // of the chain, scales and splits them into the pair.
 constexpr int32_t block_size = 32;
+// Vectors up to this size run in one pass, each phase split as it is found: in two passes a
+// short vector waits for the phases stored one at a time to be read back as a vector, which
+// costs more than the split loop saves.
+constexpr int32_t short_vector = 16;
 
 // The phase advances before it is output, so the first sample after the phase was set shows
 // one step already. The wrap moves by at most one cycle each way per sample and leaves exactly
@@ -73,6 +77,14 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
 
   const double step_per_hz = x->phase_step_per_hz;
   double p = starting_phase(x);
+  if (n <= short_vector) {
+    for (int32_t i = 0; i < n; ++i) {
+      p = advance(p, join(frequency[i], frequency_hires[i]) * step_per_hz);
+      split(p * kCycleReciprocal, out, out_hires, i);
+    }
+    x->phase = p;
+    return w + 7;
+  }
   double block[block_size];
   for (int32_t start = 0; start < n; start += block_size) {
     const int32_t length = std::min(block_size, n - start);
@@ -97,6 +109,14 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
   const double s = load_shared(x->frequency) * x->phase_step_per_hz;
   double p = starting_phase(x);
+  if (n <= short_vector) {
+    for (int32_t i = 0; i < n; ++i) {
+      p = advance(p, s);
+      split(p * kCycleReciprocal, out, out_hires, i);
+    }
+    x->phase = p;
+    return w + 5;
+  }
   double block[block_size];
   for (int32_t start = 0; start < n; start += block_size) {
     const int32_t length = std::min(block_size, n - start);

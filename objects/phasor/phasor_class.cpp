@@ -24,11 +24,12 @@ static void phasor_dsp(Record* x, t_signal** sp, int16_t* count) {
   x->phase_step_per_hz = dp::phasor::step_per_hz(sp[0]->s_sr);
   const int32_t n = sp[0]->s_n;
   if (count[0]) {
-    dsp_add(dp::phasor::perform_signal, 6, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-            dp::vector_of(sp, 3), dp::vector_of(sp, 4), static_cast<t_int>(n));
-  } else {
-    dsp_add(dp::phasor::perform_scalar, 4, x, dp::vector_of(sp, 3), dp::vector_of(sp, 4),
+    dsp_add(DP_CHOSEN_CLONE(dp::phasor::perform_signal), 6, x, dp::vector_of(sp, 0),
+            dp::vector_of(sp, 1), dp::vector_of(sp, 3), dp::vector_of(sp, 4),
             static_cast<t_int>(n));
+  } else {
+    dsp_add(DP_CHOSEN_CLONE(dp::phasor::perform_scalar), 4, x, dp::vector_of(sp, 3),
+            dp::vector_of(sp, 4), static_cast<t_int>(n));
   }
 }
 

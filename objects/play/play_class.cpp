@@ -2,6 +2,7 @@
 #include "host.h"
 #include "play.h"
 #include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::play::Record;
@@ -30,17 +31,17 @@ static void play_dsp(Record* x, t_signal** sp, int16_t*) {
   const auto n = static_cast<t_int>(sp[0]->s_n);
   switch (x->channel_count) {
     case 1:
-      dsp_add(dp::play::perform_one_outlet, 5, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_one_outlet), 5, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), x, n);
       break;
     case 2:
-      dsp_add(dp::play::perform_two_outlets, 6, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), dp::vector_of(sp, 3), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_two_outlets), 6, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3), x, n);
       break;
     case 4:
-      dsp_add(dp::play::perform_four_outlets, 8, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4),
-              dp::vector_of(sp, 5), x, n);
+      dsp_add(DP_CHOSEN_CLONE(dp::play::perform_four_outlets), 8, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3),
+              dp::vector_of(sp, 4), dp::vector_of(sp, 5), x, n);
       break;
     default:
       break;
@@ -56,7 +57,9 @@ static void play_set(Record* x, t_symbol* name) {
 static void play_float(Record* x, double ms) {
   const t_buffer* b = x->buffer;
   if (!dp::still_bound(x->buffer_name, b)) return;
-  dp::store_shared(x->previous_time, dp::play::previous_time_for(ms, b->b_msr, b->b_frames));
+  dp::store_shared(x->requested_previous_time,
+                   dp::play::previous_time_for(ms, b->b_msr, b->b_frames));
+  dp::raise_request(x->previous_time_requested);
 }
 
 static void play_assist(Record*, void*, int32_t which, int32_t index, char* text) {

@@ -22,4 +22,8 @@ DP_DECLARE_PERFORM_CLONES(perform_signal);
 // the sum is the same either way round.
 DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
+// The same for operands whose hi-res inlets have no connection.
+DP_DECLARE_PERFORM_CLONES(perform_signal_plain);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_plain);
+
 }  // namespace dp::plus

@@ -1,4 +1,4 @@
-// The host binding of dp.plus~ (A + B).
+// The class of dp.plus~ (A + B).
 #include "binary_operators_class.h"
 #include "plus.h"
 
@@ -13,7 +13,11 @@ static void* new_object(double scalar) {
 static void dsp(Record* x, t_signal** sp, int16_t* count) {
   // With inlet 0 unconnected the same routine runs, fed with the B pair.
   dp::binary_operators::dsp(
-      x, sp, count, {dp::plus::perform_signal, dp::plus::perform_scalar, dp::plus::perform_scalar});
+      x, sp, count,
+      {DP_CHOSEN_CLONE(dp::plus::perform_signal), DP_CHOSEN_CLONE(dp::plus::perform_scalar),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar), DP_CHOSEN_CLONE(dp::plus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain)});
 }
 
 // The number handlers are the shared ones: any inlet sets the scalar.

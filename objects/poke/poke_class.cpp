@@ -22,8 +22,8 @@ static void* poke_new(t_symbol* name, int32_t channel) {
 static void poke_dsp(Record* x, t_signal** sp, int16_t* count) {
   const auto n = static_cast<t_int>(sp[0]->s_n);
   if (count[1]) {
-    dsp_add(dp::poke::perform_signal_index, 5, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-            dp::vector_of(sp, 2), n);
+    dsp_add(DP_CHOSEN_CLONE(dp::poke::perform_signal_index), 5, x, dp::vector_of(sp, 0),
+            dp::vector_of(sp, 1), dp::vector_of(sp, 2), n);
   } else {
     dsp_add(dp::poke::perform_fixed_index, 3, x, dp::vector_of(sp, 0), n);
   }

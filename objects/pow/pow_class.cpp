@@ -1,4 +1,4 @@
-// The host binding of dp.pow~ (A to the power B).
+// The class of dp.pow~ (A to the power B).
 #include "binary_operators_class.h"
 #include "pow.h"
 
@@ -13,7 +13,11 @@ static void* new_object(double scalar) {
 static void dsp(Record* x, t_signal** sp, int16_t* count) {
   dp::binary_operators::dsp(
       x, sp, count,
-      {dp::pow::perform_signal, dp::pow::perform_scalar, dp::pow::perform_scalar_left});
+      {DP_CHOSEN_CLONE(dp::pow::perform_signal), DP_CHOSEN_CLONE(dp::pow::perform_scalar),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::pow::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_left_plain)});
 }
 
 // The number handlers are the shared ones: any inlet sets the scalar.

@@ -21,15 +21,15 @@ static void* quantize_new(double quantum) {
 static void quantize_dsp(Record* x, t_signal** sp, int16_t* count) {
   const t_int n = static_cast<t_int>(sp[0]->s_n);
   if (!count[0]) {
-    dsp_add(dp::quantize::perform_scalar, 6, x, dp::vector_of(sp, 2), dp::vector_of(sp, 3),
-            dp::vector_of(sp, 4), dp::vector_of(sp, 5), n);
+    dsp_add(DP_CHOSEN_CLONE(dp::quantize::perform_scalar), 6, x, dp::vector_of(sp, 2),
+            dp::vector_of(sp, 3), dp::vector_of(sp, 4), dp::vector_of(sp, 5), n);
   } else if (count[2]) {
-    dsp_add(dp::quantize::perform_signal, 8, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-            dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4), dp::vector_of(sp, 5),
-            n);
+    dsp_add(DP_CHOSEN_CLONE(dp::quantize::perform_signal), 8, x, dp::vector_of(sp, 0),
+            dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4),
+            dp::vector_of(sp, 5), n);
   } else {
-    dsp_add(dp::quantize::perform_scalar, 6, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-            dp::vector_of(sp, 4), dp::vector_of(sp, 5), n);
+    dsp_add(DP_CHOSEN_CLONE(dp::quantize::perform_scalar), 6, x, dp::vector_of(sp, 0),
+            dp::vector_of(sp, 1), dp::vector_of(sp, 4), dp::vector_of(sp, 5), n);
   }
 }
 

@@ -30,32 +30,42 @@ inline int32_t ramp_steps(double smoothed, int32_t ramp_length, int32_t vector_s
   return std::isfinite(smoothed) ? ramp_length : std::min(ramp_length, vector_size);
 }
 
+// One sample of the recurrence: the output for input.
+DP_PERFORM_BODY double smooth(State& s, int32_t ramp_length, double reciprocal_length,
+                              int32_t vector_size, double input) {
+  // A NaN never equals the last input, so it restarts the ramp on every sample.
+  if (!(input == s.last_input)) {
+    s.last_input = input;
+    s.step = (input - s.smoothed) * reciprocal_length;
+    s.steps_left = ramp_steps(s.smoothed, ramp_length, vector_size);
+  }
+  // The ramp arrives by accumulation on its last step (perhaps a few bits off); the sample
+  // after it is the input exactly.
+  if (s.steps_left != 0) {
+    s.smoothed = s.smoothed + s.step;
+    --s.steps_left;
+  } else {
+    s.smoothed = input;
+  }
+  return s.smoothed;
+}
+
 // Each joined input is replaced by its output.
-DP_PERFORM_BODY void smooth_block(State& s, int32_t ramp_length, double reciprocal_length,
+DP_PERFORM_BODY void smooth_block(State& state, int32_t ramp_length, double reciprocal_length,
                                   int32_t vector_size, double* inputs_then_outputs,
                                   int32_t length) {
-  int32_t steps_left = s.steps_left;
-  double step = s.step, last_input = s.last_input, smoothed = s.smoothed;
+  State s = state;
   for (int32_t i = 0; i < length; ++i) {
-    const double input = inputs_then_outputs[i];
-    // A NaN never equals the last input, so it restarts the ramp on every sample.
-    if (!(input == last_input)) {
-      last_input = input;
-      step = (input - smoothed) * reciprocal_length;
-      steps_left = ramp_steps(smoothed, ramp_length, vector_size);
-    }
-    // The ramp arrives by accumulation on its last step (perhaps a few bits off); the sample
-    // after it is the input exactly.
-    if (steps_left != 0) {
-      smoothed = smoothed + step;
-      --steps_left;
-    } else {
-      smoothed = input;
-    }
-    inputs_then_outputs[i] = smoothed;
+    inputs_then_outputs[i] =
+        smooth(s, ramp_length, reciprocal_length, vector_size, inputs_then_outputs[i]);
   }
-  s = {steps_left, step, last_input, smoothed};
+  state = s;
 }
+
+// Vectors up to this size run in one pass, each sample joined, smoothed and split in turn: in
+// blocks a short vector waits for the outputs stored one at a time to be read back as a
+// vector, which costs more than the split loop saves.
+constexpr int32_t short_vector = 16;
 
 DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
@@ -78,16 +88,23 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const int32_t ramp_length = x->ramp_length;
   const double reciprocal_length = x->reciprocal_length;
 
-  double block[block_size];
-  for (int32_t start = 0; start < n; start += block_size) {
-    const int32_t length = std::min(block_size, n - start);
-    // The whole block is read before any of it is written: an inlet's vector may be an
-    // outlet's.
-    for (int32_t i = 0; i < length; ++i) block[i] = join(in[start + i], in_hires[start + i]);
-    smooth_block(s, ramp_length, reciprocal_length, n, block, length);
-    float* plain = out + start;
-    float* hires = out_hires + start;
-    for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);
+  if (n <= short_vector) {
+    for (int32_t i = 0; i < n; ++i) {
+      split(smooth(s, ramp_length, reciprocal_length, n, join(in[i], in_hires[i])), out, out_hires,
+            i);
+    }
+  } else {
+    double block[block_size];
+    for (int32_t start = 0; start < n; start += block_size) {
+      const int32_t length = std::min(block_size, n - start);
+      // The whole block is read before any of it is written: an inlet's vector may be an
+      // outlet's.
+      for (int32_t i = 0; i < length; ++i) block[i] = join(in[start + i], in_hires[start + i]);
+      smooth_block(s, ramp_length, reciprocal_length, n, block, length);
+      float* plain = out + start;
+      float* hires = out_hires + start;
+      for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);
+    }
   }
   x->steps_left = s.steps_left;
   x->step = s.step;

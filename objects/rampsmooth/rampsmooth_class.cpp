@@ -25,8 +25,9 @@ static void* rampsmooth_new(int32_t length) {
 }
 
 static void rampsmooth_dsp(Record* x, t_signal** sp, int16_t*) {
-  dsp_add(dp::rampsmooth::perform_signal, 6, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-          dp::vector_of(sp, 2), dp::vector_of(sp, 3), static_cast<t_int>(sp[0]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::rampsmooth::perform_signal), 6, x, dp::vector_of(sp, 0),
+          dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3),
+          static_cast<t_int>(sp[0]->s_n));
 }
 
 // A new length restarts the ramp at the next vector, from the current output toward the last

@@ -16,8 +16,9 @@ static void* sqrt_new() {
 
 // One routine whatever is connected: an unconnected inlet reads zeros, whose root is 0.
 static void sqrt_dsp(Record* x, t_signal** sp, int16_t*) {
-  dsp_add(dp::sqrt::perform_signal, 6, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-          dp::vector_of(sp, 2), dp::vector_of(sp, 3), static_cast<t_int>(sp[0]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::sqrt::perform_signal), 6, x, dp::vector_of(sp, 0),
+          dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3),
+          static_cast<t_int>(sp[0]->s_n));
 }
 
 // Inlet 0 says "signal/float", but the object has no number handler: only signals reach it.

@@ -7,5 +7,7 @@ namespace dp::times {
 
 DP_BINARY_OPERATOR_ROUTINE(perform_signal)
 DP_BINARY_OPERATOR_ROUTINE(perform_scalar)
+DP_BINARY_OPERATOR_ROUTINE(perform_signal_plain)
+DP_BINARY_OPERATOR_ROUTINE(perform_scalar_plain)
 
 }  // namespace dp::times

@@ -26,4 +26,8 @@ DP_DECLARE_PERFORM_CLONES(perform_signal);
 // the product is the same either way round.
 DP_DECLARE_PERFORM_CLONES(perform_scalar);
 
+// The same for operands whose hi-res inlets have no connection.
+DP_DECLARE_PERFORM_CLONES(perform_signal_plain);
+DP_DECLARE_PERFORM_CLONES(perform_scalar_plain);
+
 }  // namespace dp::times

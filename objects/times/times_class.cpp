@@ -1,4 +1,4 @@
-// The host binding of dp.times~ (A * B).
+// The class of dp.times~ (A * B).
 #include "binary_operators_class.h"
 #include "times.h"
 
@@ -14,7 +14,10 @@ static void dsp(Record* x, t_signal** sp, int16_t* count) {
   // With inlet 0 unconnected the same routine runs, fed with the B pair.
   dp::binary_operators::dsp(
       x, sp, count,
-      {dp::times::perform_signal, dp::times::perform_scalar, dp::times::perform_scalar});
+      {DP_CHOSEN_CLONE(dp::times::perform_signal), DP_CHOSEN_CLONE(dp::times::perform_scalar),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar), DP_CHOSEN_CLONE(dp::times::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar_plain)});
 }
 
 // The number handlers are the shared ones: any inlet sets the scalar.

@@ -43,18 +43,20 @@ static void wave_dsp(Record* x, t_signal** sp, int16_t* count) {
   const auto n = static_cast<t_int>(sp[0]->s_n);
   switch (x->channel_count) {
     case 1:
-      dsp_add(dp::wave::perform_one_outlet, 7, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 4), x, dp::vector_of(sp, 2), dp::vector_of(sp, 3), n);
-      break;
-    case 2:
-      dsp_add(dp::wave::perform_two_outlets, 8, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 4), dp::vector_of(sp, 5), x, dp::vector_of(sp, 2),
+      dsp_add(DP_CHOSEN_CLONE(dp::wave::perform_one_outlet), 7, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 4), x, dp::vector_of(sp, 2),
               dp::vector_of(sp, 3), n);
       break;
+    case 2:
+      dsp_add(DP_CHOSEN_CLONE(dp::wave::perform_two_outlets), 8, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 4), dp::vector_of(sp, 5), x,
+              dp::vector_of(sp, 2), dp::vector_of(sp, 3), n);
+      break;
     case 4:
-      dsp_add(dp::wave::perform_four_outlets, 10, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-              dp::vector_of(sp, 4), dp::vector_of(sp, 5), dp::vector_of(sp, 6),
-              dp::vector_of(sp, 7), x, dp::vector_of(sp, 2), dp::vector_of(sp, 3), n);
+      dsp_add(DP_CHOSEN_CLONE(dp::wave::perform_four_outlets), 10, dp::vector_of(sp, 0),
+              dp::vector_of(sp, 1), dp::vector_of(sp, 4), dp::vector_of(sp, 5),
+              dp::vector_of(sp, 6), dp::vector_of(sp, 7), x, dp::vector_of(sp, 2),
+              dp::vector_of(sp, 3), n);
       break;
     default:
       break;

@@ -22,9 +22,9 @@ static void* wrap_new(double modulo, int32_t mode) {
 static void wrap_dsp(Record* x, t_signal** sp, int16_t* count) {
   dp::store_shared(x->input_connected, static_cast<int32_t>(count[0]));
   dp::store_shared(x->modulo_connected, static_cast<int32_t>(count[2]));
-  dsp_add(dp::wrap::perform_signal, 8, x, dp::vector_of(sp, 0), dp::vector_of(sp, 1),
-          dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4), dp::vector_of(sp, 5),
-          static_cast<t_int>(sp[0]->s_n));
+  dsp_add(DP_CHOSEN_CLONE(dp::wrap::perform_signal), 8, x, dp::vector_of(sp, 0),
+          dp::vector_of(sp, 1), dp::vector_of(sp, 2), dp::vector_of(sp, 3), dp::vector_of(sp, 4),
+          dp::vector_of(sp, 5), static_cast<t_int>(sp[0]->s_n));
 }
 
 // Inlet 0 sets the input and inlet 2 the modulo (0 included); a number into a hi-res inlet is

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -34,8 +35,9 @@ TEST(PdLoad, EachExternalExportsOnlyItsSetupFunction) {
   namespace fs = std::filesystem;
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(DP_PD_EXTERNALS_DIR)) {
-    if (entry.path().extension() != ".pd_linux") continue;
-    const std::string name = entry.path().stem().string();  // dp.plus~
+    const std::string file = entry.path().filename().string();
+    if (!file.ends_with(DP_PD_SUFFIX)) continue;
+    const std::string name = file.substr(0, file.size() - std::strlen(DP_PD_SUFFIX));  // dp.plus~
     std::string expected = "setup_";
     for (size_t i = 0; i < name.size(); ++i) {
       const char c = name[i];
@@ -76,9 +78,9 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
   int externals = 0, help = 0;
   for (const auto& entry : fs::directory_iterator(package)) {
     const std::string name = entry.path().filename().string();
-    externals += entry.path().extension() == ".pd_linux";
+    externals += name.ends_with(DP_PD_SUFFIX);
     help += name.size() > 8 && name.substr(name.size() - 8) == "-help.pd";
-    EXPECT_NE(name, "probe~.pd_linux");  // the tests' own external stays out
+    EXPECT_NE(name, std::string("probe~") + DP_PD_SUFFIX);  // the tests' own external stays out
   }
   EXPECT_EQ(externals, 19);
   EXPECT_EQ(help, 18);

@@ -64,10 +64,11 @@ struct RenderOptions {
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;
   bool threaded_messages = false;  // messages and clocks on a thread beside the chain's
+  bool no_patch_writes = false;    // buffer~ write and any other write a patch asks for refused
 };
 
 struct Command {
-  enum class Kind { render, info, list, help };
+  enum class Kind { render, info, list, help, version };
   Kind kind = Kind::help;
   std::vector<std::string> paths;  // --path, in order
   RenderOptions render;

@@ -211,7 +211,7 @@ def check_loading(pd, externals, scratch, runner, built):
                 f.write("#X obj 20 60 dp.buffer~ check-buffer 10;\n")
         code, output = run_pd(pd, externals, [patch, runner], extra=["-verbose"])
         # Pd reports every file it tries; the object's own file must be the one that loaded.
-        loaded = re.search(r"tried (\S*/dp\.%s~\.\w+) and succeeded" % name, output)
+        loaded = re.search(r"tried (\S*/dp\.%s~\.[\w.-]+) and succeeded" % name, output)
         if loaded and os.path.realpath(os.path.dirname(loaded.group(1))) != \
                 os.path.realpath(externals):
             loaded = None
