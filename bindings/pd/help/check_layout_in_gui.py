@@ -4,8 +4,8 @@
 Pd and its GUI run under xvfb-run, with the help patches (and each one's named subpatches,
 such as [pd reference] and [pd META], opened too) and a GUI plugin (layout-plugin.tcl) that
 writes the bounding box Tk gives every item of every patch window, then quits Pd. The check
-fails when the boxes or comments of two different boxes overlap, when an item lies outside
-its window, when a window is missing, and when Pd's GUI does not draw in DejaVu Sans Mono
+fails when the boxes or comments of two different boxes overlap, when a cord crosses a box
+or comment it does not connect, when an item lies outside its window, when a window is missing, and when Pd's GUI does not draw in DejaVu Sans Mono
 (the font Pd asks for; another one would measure differently from what users see).
 """
 import argparse
@@ -64,7 +64,8 @@ def run_gui(pd, externals, patches, windows, scratch, timeout):
 
 
 def parse(dump):
-    """{window title: (width, height, left, top, [(owner, x1, y1, x2, y2, text)])}, font."""
+    """{window title: (width, height, left, top, [(owner, x1, y1, x2, y2, text)], [cords])},
+    font; a cord is (x1, y1, x2, y2)."""
     windows, titles, font = {}, {}, None
     for line in dump.splitlines():
         fields = line.split("\t")
@@ -73,10 +74,12 @@ def parse(dump):
         elif fields[0] == "window":
             _, n, title, w, h, left, top = fields
             titles[n] = title
-            windows[title] = (float(w), float(h), float(left), float(top), [])
+            windows[title] = (float(w), float(h), float(left), float(top), [], [])
         elif fields[0] == "item":
             _, n, owner, x1, y1, x2, y2, text = (fields + [""])[:8]
             windows[titles[n]][4].append((owner, int(x1), int(y1), int(x2), int(y2), text))
+        elif fields[0] == "cord":
+            windows[titles[fields[1]]][5].append(tuple(float(v) for v in fields[2:6]))
     return windows, font
 
 
@@ -95,7 +98,26 @@ def names(items):
     return seen
 
 
-def problems_in(width, height, left, top, items):
+def crosses(cord, x1, y1, x2, y2):
+    """Whether the segment passes through the inside of the rectangle (Liang-Barsky)."""
+    ax, ay, bx, by = cord
+    lo, hi = 0.0, 1.0
+    for p, q in ((ax - bx, ax - x1), (bx - ax, x2 - ax), (ay - by, ay - y1), (by - ay, y2 - ay)):
+        if p == 0:
+            if q < 0:
+                return False
+            continue
+        t = q / p
+        if p < 0:
+            lo = max(lo, t)
+        else:
+            hi = min(hi, t)
+        if lo > hi:
+            return False
+    return True
+
+
+def problems_in(width, height, left, top, items, cords):
     found = []
     label = names(items)
 
@@ -122,6 +144,21 @@ def problems_in(width, height, left, top, items):
                     min(ay2, by2) - max(ay1, by1) > 2 * SLACK:
                 reported.add(pair)
                 found.append(f"{called(a)} overlaps {called(b)}")
+    # A cord starts in its outlet and ends in its inlet, on its two boxes' edges; any other box
+    # or comment it passes through is hidden under it.
+    boxes = {}
+    for owner, x1, y1, x2, y2, _ in items:
+        boxes.setdefault(box_of(owner), []).append((x1, y1, x2, y2))
+    for cord in cords:
+        ends = [(cord[0], cord[1]), (cord[2], cord[3])]
+        for box, rects in boxes.items():
+            if any(x1 - 2 <= x <= x2 + 2 and y1 - 2 <= y <= y2 + 2
+                   for x1, y1, x2, y2 in rects for x, y in ends):
+                continue
+            if any(crosses(cord, x1 + SLACK, y1 + SLACK, x2 - SLACK, y2 - SLACK)
+                   for x1, y1, x2, y2 in rects):
+                found.append(f"a cord from ({cord[0]:.0f},{cord[1]:.0f}) to "
+                             f"({cord[2]:.0f},{cord[3]:.0f}) crosses {called(box)}")
     return found
 
 

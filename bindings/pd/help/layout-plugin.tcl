@@ -3,8 +3,9 @@
 # what each window shows and quits Pd:
 #   window <TAB> N <TAB> title <TAB> canvas width <TAB> canvas height <TAB> canvasx 0 <TAB> canvasy 0
 #   item <TAB> N <TAB> owner <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2 <TAB> text
+#   cord <TAB> N <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2
 #   font <TAB> family Pd's boxes are drawn in
-# The owner is the box an item belongs to (its first tag); cords and array plots are left out.
+# The owner is the box an item belongs to (its first tag); array plots are left out.
 
 namespace eval ::dp_layout {
     variable out $::env(DP_LAYOUT_OUT)
@@ -35,7 +36,11 @@ proc ::dp_layout::write {} {
                            [$c canvasx 0] [$c canvasy 0]] "\t"]
         foreach item [$c find all] {
             set tags [$c gettags $item]
-            if {[lsearch -exact $tags cord] >= 0 || [lsearch -exact $tags array] >= 0} continue
+            if {[lsearch -exact $tags array] >= 0} continue
+            if {[lsearch -exact $tags cord] >= 0} {
+                puts $f [join [concat cord $n [lrange [$c coords $item] 0 3]] "\t"]
+                continue
+            }
             set text ""
             catch {set text [$c itemcget $item -text]}
             if {[$c type $item] eq "text" && [string trim $text] eq ""} continue
