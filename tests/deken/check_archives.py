@@ -12,7 +12,7 @@
   creates every object in each Pd given for the platform, runs a chain of pairs, and writes the
   same bits as the first float32 amd64 run (for Pd64, the same pairs joined into doubles).
 
-  check_archives.py --archives DIR --version 0.1.0 [--pd PLATFORM=COMMAND ...] [--pd64]
+  check_archives.py --archives DIR --version 0.1.0 [--pd PLATFORM=COMMAND ...]
 
 COMMAND is how to start that Pd (e.g. "qemu-aarch64 -L /usr/aarch64-linux-gnu build-pd/.../pd").
 The first --pd must be for Linux-amd64-32: its run is the reference of every other one.
@@ -226,10 +226,9 @@ def main():
     parser.add_argument("--archives", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--pd", action="append", default=[], metavar="PLATFORM=COMMAND")
-    parser.add_argument("--pd64", action="store_true", help="expect the Linux-amd64-64 archive")
     args = parser.parse_args()
     checks = Checks()
-    expected = [p for p in PLATFORMS if p != "Linux-amd64-64" or args.pd64]
+    expected = PLATFORMS
     found = sorted(f for f in os.listdir(args.archives) if f.endswith(".dek"))
     checks.expect(found == sorted(f"dp[v{args.version}]({p}).dek" for p in expected),
                   f"the archives written: {found}")
