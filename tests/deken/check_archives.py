@@ -268,6 +268,9 @@ def main():
             with open(os.path.join(dp, "dp-meta.pd")) as f:
                 checks.expect(f"VERSION {args.version};" in f.read(),
                               f"{name}: dp-meta.pd does not name version {args.version}")
+        unfilled = [f for f in sorted(files) if f.endswith((".pd", ".txt"))
+                    and "@DP_VERSION@" in open(os.path.join(dp, f), encoding="utf-8").read()]
+        checks.expect(not unfilled, f"{name}: the version is not filled in in {unfilled}")
         if "LICENSE.txt" in files:
             with open(os.path.join(dp, "LICENSE.txt")) as f:
                 licence = f.read()
