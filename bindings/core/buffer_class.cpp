@@ -2,7 +2,6 @@
 #include "buffer_class.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,11 +66,7 @@ struct SoundContents {
 // refused before it is opened: opening a FIFO would wait for a writer for ever).
 bool read_contents(const std::string& path, const std::string& file, SoundContents* out,
                    std::string* why) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    *why = file + ": cannot be read: not a regular file";
-    return false;
-  }
+  if (!dp::buffers::is_regular_file_or_missing(path.c_str(), file, why)) return false;
   SF_INFO info{};
   SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
   if (!sound) {
@@ -194,6 +189,10 @@ void buffer_read(void* record, t_symbol* file) {
 
 void buffer_write(void* record, t_symbol* file) {
   BufferState& x = state(record);
+  if (const char* refused = binding::write_refused()) {
+    error("%s: write %s refused: %s", who(x).c_str(), file->s_name, refused);
+    return;
+  }
   std::string why;
   if (!write_file(x, file->s_name, &why)) error("%s: %s", who(x).c_str(), why.c_str());
 }

@@ -86,6 +86,9 @@ bool readers_beside();
 void wait_for_readers();
 // The path of a file to read: true with *path, or false with the reason in *why.
 bool find_for_reading(void* record, const std::string& file, std::string* path, std::string* why);
+// Why the host refuses every write a patch asks for (a `write` message), or null when it allows
+// them.
+const char* write_refused();
 // The path a file named in a message is written to.
 std::string path_for_writing(void* record, const std::string& file);
 // A console line that is not an error (the summary).

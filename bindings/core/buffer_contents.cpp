@@ -2,6 +2,7 @@
 #include "buffer_contents.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +49,17 @@ float* allocate_samples(int64_t frames, int64_t channels, std::string* why) {
 }
 
 uint32_t new_stamp() { return next_stamp++; }
+
+bool is_regular_file_or_missing(const char* path, const std::string& file, std::string* why) {
+  struct stat status {};
+  if (::stat(path, &status) != 0 || S_ISREG(status.st_mode)) return true;
+  const char* kind = S_ISFIFO(status.st_mode)  ? "a FIFO"
+                     : S_ISDIR(status.st_mode) ? "a folder"
+                     : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                                                                           : "not a file";
+  *why = file + ": cannot be read: not a regular file (" + kind + ")";
+  return false;
+}
 
 int64_t frames_for_ms(double ms, double rate) {
   const double frames = ms * rate / 1000.0;

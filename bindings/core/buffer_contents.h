@@ -22,6 +22,10 @@ uint32_t new_stamp();
 // give 0. Returns -1 beyond the largest buffer.
 int64_t frames_for_ms(double ms, double rate);
 
+// False, with "FILE: cannot be read: not a regular file ..." in *why, for what exists and is
+// not a regular file: opening a FIFO waits for a writer for ever, and a device never ends.
+bool is_regular_file_or_missing(const char* path, const std::string& file, std::string* why);
+
 // The sound file format for a file name's extension; float32 WAV for anything not listed.
 int sound_file_format(const char* path);
 

@@ -101,6 +101,18 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
   --message_depth;
 }
 
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value) {
+  t_atom atom{};
+  if (selector->s_name == std::string("int") && value >= -2147483648.0 && value < 2147483648.0) {
+    atom.a_type = A_LONG;
+    atom.a_w.w_long = dp::truncate_int32(value);
+  } else {
+    atom.a_type = A_FLOAT;
+    atom.a_w.w_float = static_cast<float>(value);
+  }
+  dispatch(object, inlet, selector, {atom}, &value);
+}
+
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms) {
   if (atoms.empty()) {
     dispatch(object, inlet, gensym("bang"), {});  // an empty message box sends bang

@@ -62,10 +62,14 @@ void release_record(Object* object);
 // Delivers a message at an inlet: int and float to the number handlers (at the number-only
 // inlet, to its addinx/addftx handlers), bang to the bang handler, a selector to its handler or
 // to "anything", a one-number list as that number; anything else is one console line.
-// whole_number, when given, is the first atom's number as the host had it, for the number
-// handlers (a host whose numbers are doubles: the atoms hold float32).
+// whole_number, when given, is the first atom's number as the host had it (a host whose
+// numbers are doubles), for the number handlers, which take a double.
 void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
               const double* whole_number = nullptr);
+// An int or float message (selector "int" or "float") whose number is a double, from a host
+// whose numbers are: dispatch with the number handlers given `value` whole (an atom would hold a
+// float32); handlers that take atoms get it as an atom.
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value);
 // The same message as atoms, as a message box writes it: a word first is the selector, one
 // number is an int or a float, several are a list, none is bang.
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms);

@@ -104,12 +104,38 @@ bool Graph::build_chain() {
     }
   }
   if (order.size() < objects.size()) {
+    // What is left waits on a loop; of it, what feeds nothing that is left (a dac~ after the
+    // loop) is trimmed away, again and again, leaving the loops and what lies between them.
+    std::vector<int> feeding(objects.size(), 0);
+    std::vector<int> trimmed;
+    for (size_t k = 0; k < objects.size(); ++k) {
+      if (waiting[k] == 0) continue;
+      for (const Instance::SignalLink& l : objects[k]->signal_to_) {
+        const int to = position_of(l.other);
+        if (to >= 0 && waiting[to] > 0) ++feeding[k];
+      }
+      if (feeding[k] == 0) trimmed.push_back(static_cast<int>(k));
+    }
+    while (!trimmed.empty()) {
+      const int k = trimmed.back();
+      trimmed.pop_back();
+      waiting[k] = 0;
+      for (const Instance::SignalLink& l : objects[k]->signal_from_) {
+        const int from = position_of(l.other);
+        if (from >= 0 && waiting[from] > 0 && --feeding[from] == 0) trimmed.push_back(from);
+      }
+    }
+    signal_loop_.clear();
     std::string names;
-    for (size_t k = 0; k < objects.size(); ++k)
-      if (waiting[k] > 0) names += (names.empty() ? "" : ", ") + objects[k]->class_name();
+    for (size_t k = 0; k < objects.size(); ++k) {
+      if (waiting[k] == 0) continue;
+      signal_loop_.push_back(objects[k]);
+      names += (names.empty() ? "" : ", ") + objects[k]->class_name();
+    }
     console_print("dsp: signal loop through " + names + "; no signal runs");
     return false;
   }
+  signal_loop_.clear();
 
   buffers_.reserve(16 + 8 * objects.size());
   auto new_buffer = [&]() {

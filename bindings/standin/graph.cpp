@@ -184,6 +184,20 @@ bool Graph::connect(Instance* from, int outlet, Instance* to, int inlet, std::st
   return true;
 }
 
+bool Graph::connect_signal_adding(Instance* from, int outlet, Instance* to, int inlet,
+                                  std::string* why) {
+  if (contains(from) && contains(to) && outlet >= 0 && outlet < from->outlet_count() &&
+      from->outlet_is_signal(outlet) && inlet >= 0 && inlet < to->signal_inlet_count() &&
+      links_.count({from, outlet, to, inlet})) {
+    ++bookkeeping_steps_;
+    from->signal_to_.push_back({to, outlet, inlet});
+    to->signal_from_.push_back({from, outlet, inlet});
+    chain_dirty_ = true;
+    return true;
+  }
+  return connect(from, outlet, to, inlet, why);
+}
+
 bool Graph::disconnect(Instance* from, int outlet, Instance* to, int inlet) {
   if (!contains(from) || !contains(to) || outlet < 0 || outlet >= from->outlet_count())
     return false;

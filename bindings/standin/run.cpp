@@ -136,6 +136,7 @@ void Graph::run_concurrently_in_step(int64_t vectors,
   if (chain_dirty_ && dsp_on_) build_chain();  // on this thread, before the chain thread starts
   if (!chain_set_clocks_) chain_set_clocks_ = std::make_unique<ChainSetClocks>();
   concurrent_ = true;
+  stop_requested_ = false;
   chain_threads.fetch_add(1);
   // The chain runs vector v only while v < allowed; the message side raises `allowed` to the
   // next boundary at which it has anything to do, once it has done what was due before. A
@@ -162,6 +163,7 @@ void Graph::run_concurrently_in_step(int64_t vectors,
           }
         }
         done.store(v + 1);
+        if (stop_requested_) break;
       }
     } catch (...) {
       chain_failure = std::current_exception();

@@ -42,6 +42,13 @@ inline constexpr const char* plugin_extension = ".mxl";
 // Folders searched, in order, for "<object name><extension>".
 void add_search_path(const std::string& folder);
 const std::vector<std::string>& search_paths();
+// The folder of the patch being run (set by the program that loads it; empty for none), and
+// the path a relative file name a box or message gives is read from: beside the patch, then in
+// the search folders; with no patch, the current folder first. A name found nowhere comes back
+// as it is.
+void set_patch_folder(const std::string& folder);
+const std::string& patch_folder();
+std::string find_file(const std::string& file);
 // The class for an object name: a host class, an already loaded plug-in, or a plug-in loaded
 // now. On failure returns null and says why in *why (one line naming the file).
 t_class* find_class(const std::string& name, std::string* why);
@@ -70,6 +77,16 @@ void clear_console();
 // Prints a line on the console as the host itself.
 void console_print(const std::string& line);
 
+// ---- files a patch writes -----------------------------------------------------------------------
+
+// A patch may ask the host to write files (buffer~'s write message). With a reason given, every
+// such write is refused with a console line ending in that reason (for rendering patches one
+// did not write); an empty reason allows them again (the default). What the program itself
+// writes (dphost's outputs and --save) is not a patch's write.
+void refuse_patch_writes(std::string reason);
+// The reason patch writes are refused, or null when they are allowed.
+const char* patch_writes_refused();
+
 // ---- host memory --------------------------------------------------------------------------------
 
 struct MemoryBalance {
@@ -85,8 +102,12 @@ MemoryBalance memory_balance();
 
 // Words of box or message text become atoms as the host reads them: a word that reads wholly as
 // a number becomes an int (integer form within the int32 range) or a float (any other number,
-// exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
-// attached or not, is a word of its own.
+// exponent forms included, rounded to float32); every other word becomes a symbol. A comma or
+// semicolon, attached or not, is a word of its own. A double-quoted stretch ("two words") is
+// part of one symbol, spaces, commas and semicolons included, and a backslash makes the next
+// character plain (\, \; \$ \" \\): a word with a quoted or escaped part is always a symbol.
+// Such a word that would otherwise be a separator or $1 to $9 keeps its backslash ("\,"), so
+// that a message box can tell it from one; the message box sends it without.
 std::vector<t_atom> parse_atoms(std::string_view text);
 using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;
@@ -188,6 +209,10 @@ class Graph {
   // Signal outlets connect to signal inlets; message outlets to any inlet. On failure returns
   // false and says why in *why.
   bool connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why = nullptr);
+  // A signal connection that may repeat one already made: the inlet then adds the outlet in
+  // once more (a send~ bus that one outlet reaches through several send~ boxes of a name).
+  bool connect_signal_adding(Instance* from, int outlet, Instance* to, int inlet,
+                             std::string* why = nullptr);
   bool disconnect(Instance* from, int outlet, Instance* to, int inlet);
 
   // A vector the harness fills before each run; it is added into that signal inlet and makes
@@ -209,6 +234,9 @@ class Graph {
   // each object comes after the objects feeding it. Runs by itself before the first vector
   // after any change. False (and a console line) for a signal loop.
   bool build_chain();
+  // The objects on the signal loops the last build refused, in creation order (empty when it
+  // built).
+  const std::vector<const Instance*>& signal_loop() const { return signal_loop_; }
   void mark_chain_dirty() { chain_dirty_ = true; }
   // Switches the signal chain off or on, as the host's audio switch does. While it is off no
   // perform routine runs, but time passes and clocks run; switching it on rebuilds the chain
@@ -235,6 +263,9 @@ class Graph {
   // next boundary at which it has a message to send (any number past `vectors` for none).
   void run_concurrently_in_step(int64_t vectors,
                                 const std::function<int64_t(int64_t)>& message_step);
+  // Ends run_concurrently_in_step after the vector running now (from the vector hook, when an
+  // output has failed).
+  void stop_after_this_vector() { stop_requested_ = true; }
 
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
@@ -289,6 +320,8 @@ class Graph {
   std::atomic<bool> chain_dirty_ = true;
   std::atomic<bool> dsp_on_ = true;
   std::atomic<bool> concurrent_ = false;
+  std::atomic<bool> stop_requested_ = false;
+  std::vector<const Instance*> signal_loop_;
   uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;

@@ -27,7 +27,6 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const float* frame_hires = perform_vector(w, 3);
   float* out = perform_vector(w, 4);
   const int32_t n = perform_count(w, 5);
-  if (x->header.z_disabled) return w + 6;
 
   t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
@@ -56,6 +55,6 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_signal, signal_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_signal, signal_body, 1, 6)
 
 }  // namespace dp::index

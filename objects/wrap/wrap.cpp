@@ -88,7 +88,14 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const bool input_signal = load_shared(x->input_connected) != 0;
   const bool modulo_signal = load_shared(x->modulo_connected) != 0;
   // Used only without a modulo signal; a modulo of 0 gives r = 0 and so the output 0.
-  const double reciprocal = modulo_signal || modulo == 0.0 ? 0.0 : 1.0 / modulo;
+  double reciprocal = 0.0;
+  if (!modulo_signal) {
+    if (!(modulo == x->divided_modulo)) {
+      x->divided_modulo = modulo;
+      x->divided_reciprocal = modulo == 0.0 ? 0.0 : 1.0 / modulo;
+    }
+    reciprocal = x->divided_reciprocal;
+  }
   if (fold) {
     wrap_by_connections<Level, true>(v, input_signal, modulo_signal, input_value, modulo,
                                      reciprocal);

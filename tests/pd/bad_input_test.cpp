@@ -58,9 +58,9 @@ TEST(PdBadInput, TooManySignalInletsRefuseTheObject) {
                              " signal inlets; an object has 0 to 256, so it is not created";
     Patch p;
     p.box(box);
-    // The stand-in host's fixtures are beside the dphost the renders are compared with.
-    const std::string fixtures =
-        std::filesystem::path(DP_DPHOST_PROGRAM).parent_path().string() + "/fixtures";
+    // The other host's fixtures lie beside the dphost the tests compare with.
+    const std::string dphost = DP_DPHOST_PROGRAM;
+    const std::string fixtures = dphost.substr(0, dphost.rfind('/')) + "/fixtures";
     const Result host = run_in_dphost(p, 64, 44100, {"--path", fixtures});
     EXPECT_NE(host.console.find(line), std::string::npos) << host.console;
     const Result pd = run_pd_text(message_patch(box, {}));

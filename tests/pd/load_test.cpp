@@ -80,10 +80,12 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
     const std::string name = entry.path().filename().string();
     externals += name.ends_with(DP_PD_SUFFIX);
     help += name.size() > 8 && name.substr(name.size() - 8) == "-help.pd";
-    EXPECT_NE(name, std::string("probe~") + DP_PD_SUFFIX);  // the tests' own external stays out
+    // the tests' own externals stay out
+    EXPECT_NE(name, std::string("probe~") + DP_PD_SUFFIX);
+    EXPECT_NE(name, std::string("inlets~") + DP_PD_SUFFIX);
   }
   EXPECT_EQ(externals, 19);
-  EXPECT_EQ(help, 18);
+  EXPECT_EQ(help, 20);  // one for each external, and the overview dp-help.pd
 
   const fs::path patch = package.parent_path() / "uses-dp.pd";
   std::ofstream(patch) << "#N canvas 0 0 400 300 10;\n#X declare -path dp;\n"

@@ -146,6 +146,8 @@ bool find_for_reading(void* record, const std::string& file, std::string* path, 
   return true;
 }
 
+const char* write_refused() { return nullptr; }
+
 std::string path_for_writing(void* record, const std::string& file) {
   char path[4096];
   dppd::pd::file_for_writing(canvas_of(record), file.c_str(), path, sizeof path);
