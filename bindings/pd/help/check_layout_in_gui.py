@@ -170,10 +170,15 @@ def main():
     parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
     parser.add_argument("--timeout", type=int, default=120)
     args = parser.parse_args()
-    for program, package in (("xvfb-run", "xvfb"), ("pd-gui", "puredata-gui")):
-        if not shutil.which(program):
-            print(f"skipped: {program} is missing (Debian: {package})")
-            return 77
+    if not shutil.which("xvfb-run"):
+        print("skipped: xvfb-run is missing (Debian: xvfb)")
+        return 77
+    # Debian's Pd starts the GUI installed beside it; a Pd built without one has none to check.
+    pd = shutil.which(args.pd) or args.pd
+    if not os.path.exists(os.path.join(os.path.dirname(os.path.realpath(pd)), "pd-gui")) and \
+            not os.path.exists(os.path.join(os.path.dirname(pd), "pd-gui")):
+        print(f"skipped: no pd-gui beside {pd} (Debian: puredata-gui)")
+        return 77
 
     patches = sorted(glob.glob(os.path.join(args.help_dir, "*-help.pd")))
     if not patches:
