@@ -216,7 +216,10 @@ def main():
         if len(mine) != expected[patch]:
             found.append(f"{expected[patch]} windows expected, {len(mine)} drawn")
         for title in sorted(mine):
-            found += [f"[{title.split(' - ')[0].strip()}] {p}" for p in problems_in(*mine[title])]
+            window = title.split(" - ")[0].strip()
+            if not mine[title][4]:
+                found.append(f"[{window}] the plugin saw nothing drawn in it")
+            found += [f"[{window}] {p}" for p in problems_in(*mine[title])]
         if found:
             failures += 1
             print(f"FAIL {name}:")
