@@ -36,13 +36,13 @@ import zipfile
 PLATFORMS = ["Linux-amd64-32", "Linux-amd64-64", "Linux-arm64-32"]
 
 # What an external may need from the machine, and the newest symbol version of each runtime
-# (glibc 2.33, and the C++ runtime of GCC 9). glibc's own dynamic loader, which every program on
+# (glibc 2.34, and the C++ runtime of GCC 11). glibc's own dynamic loader, which every program on
 # the machine runs with, is part of the C runtime: on x86-64 a thread_local in a loaded library
 # is reached through its __tls_get_addr.
 RUNTIMES = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1",
             "ld-linux-x86-64.so.2", "ld-linux-aarch64.so.1"}
 EXTRA_NEEDS = {"dp.buffer~": {"libsndfile.so.1"}}
-BASELINE = {"GLIBC": (2, 33), "GLIBCXX": (3, 4, 26), "CXXABI": (1, 3, 12), "GCC": (9, 0, 0)}
+BASELINE = {"GLIBC": (2, 34), "GLIBCXX": (3, 4, 29), "CXXABI": (1, 3, 13), "GCC": (11, 0, 0)}
 
 # The file name as deken parses it (Pd's tcl/pd_deken.tcl, parse_filename).
 DEKEN_NAME = re.compile(r"^([^\[\]\(\)]+)((?:\[[^\[\]\(\)]+\])*)((?:\([^\[\]\(\)]+\))*)\.dek$")
