@@ -87,7 +87,8 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
       error("%s: \"%s\" is called by the host only", name, sel.c_str());
     } else {
       dp::handlers::call_with_kinds(name, sel.c_str(), h->function, h->kinds, record, selector,
-                                    static_cast<long>(atoms.size()), atoms.data(), nullptr);
+                                    static_cast<long>(atoms.size()), atoms.data(), nullptr,
+                                    whole_number, whole_number ? 1 : 0);
     }
   } else if (const t_class::Handler* any = cls->find(gensym("anything"))) {
     // A class that registers "anything" gets every selector it has no handler of its own for.

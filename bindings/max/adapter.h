@@ -70,6 +70,8 @@ Instance* instance_of(const void* record);
 // atoms.cpp: Max's atoms as the host header's (a float becomes a float32 there; an int
 // outside int32 becomes a float).
 std::vector<t_atom> atoms_from_max(int argc, const Atom* argv);
+// Their numbers as the host has them (0 for a symbol), for the handlers' number kinds.
+std::vector<double> numbers_from_max(int argc, const Atom* argv);
 
 // clocks.cpp: clocks still set when an instance's record goes are released with it.
 void release_clocks(Instance* instance);

@@ -3,6 +3,17 @@
 
 namespace dpmax {
 
+std::vector<double> numbers_from_max(int argc, const Atom* argv) {
+  std::vector<double> numbers;
+  for (int i = 0; i < argc; ++i) {
+    const Atom& from = argv[i];
+    numbers.push_back(from.type == Atom::Type::integer ? static_cast<double>(from.integer)
+                      : from.type == Atom::Type::symbol ? 0.0
+                                                         : from.number);
+  }
+  return numbers;
+}
+
 std::vector<t_atom> atoms_from_max(int argc, const Atom* argv) {
   std::vector<t_atom> atoms;
   for (int i = 0; i < argc; ++i) {

@@ -30,8 +30,9 @@ void* create(void* box, int argc, const Atom* argv) {
     CurrentScope scope(instance);
     // Converted first: a name among them gets its view before the window opens.
     const std::vector<t_atom> atoms = atoms_from_max(argc, argv);
+    const std::vector<double> whole = numbers_from_max(argc, argv);
     BufferWindow window;
-    made = dp::core::construct(instance, atoms);
+    made = dp::core::construct(instance, atoms, &whole);
   }
   if (!made) {
     for (t_outlet* o : instance->outlets) delete o;

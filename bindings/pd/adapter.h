@@ -52,6 +52,7 @@ struct Instance : dp::core::Object {
     double number;
   };
   std::vector<t_atom> arguments;
+  std::vector<double> whole_arguments;  // their numbers as Pd has them (0 for a symbol)
   std::vector<Message> latest_messages;
 };
 
@@ -104,6 +105,8 @@ using dp::handlers::is_number;
 // text "3" is on the other host), any other number a float, a symbol a symbol.
 t_atom from_pd(const Atom& atom);
 std::vector<t_atom> from_pd(int argc, const Atom* argv);
+// The atoms' numbers as Pd has them (a double-precision Pd's doubles; 0 for a symbol).
+std::vector<double> numbers_from_pd(int argc, const Atom* argv);
 
 // clocks.cpp: clocks still set when an instance's record goes are released with it.
 void release_clocks(Instance* instance);

@@ -29,4 +29,10 @@ std::vector<t_atom> from_pd(int argc, const Atom* argv) {
   return atoms;
 }
 
+std::vector<double> numbers_from_pd(int argc, const Atom* argv) {
+  std::vector<double> numbers;
+  for (int i = 0; i < argc; ++i) numbers.push_back(argv[i].is_symbol ? 0.0 : argv[i].number);
+  return numbers;
+}
+
 }  // namespace dppd

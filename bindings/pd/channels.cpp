@@ -23,7 +23,7 @@ Instance* make_channel(Instance* first) {
   ch->first = first;
   CurrentScope scope(ch);
   QuietScope quiet;
-  if (!dp::core::construct(ch, first->arguments)) {
+  if (!dp::core::construct(ch, first->arguments, &first->whole_arguments)) {
     delete ch;
     return nullptr;
   }

@@ -28,10 +28,11 @@ void* create(void* box, void* canvas, int argc, const Atom* argv) {
   instance->box = box;
   instance->canvas = canvas;
   instance->arguments = from_pd(argc, argv);
+  instance->whole_arguments = numbers_from_pd(argc, argv);
   bool made = false;
   {
     CurrentScope scope(instance);
-    made = dp::core::construct(instance, instance->arguments);
+    made = dp::core::construct(instance, instance->arguments, &instance->whole_arguments);
   }
   if (!made) {
     for (t_outlet* o : instance->outlets) delete o;

@@ -81,7 +81,7 @@ TEST(Pd64, ChainOfPairsEqualsFloat32PdsJoinedValues) {
 }
 
 // A Pd signal into a plain inlet whose hi-res inlet has nothing is split whole into the pair;
-// a number message reaches the object whole.
+// a number message and a creation argument reach the object whole.
 TEST(Pd64, PdsDoublesReachTheObjectsWhole) {
   SKIP_UNLESS_PD64();
   Patch p;
@@ -90,17 +90,19 @@ TEST(Pd64, PdsDoublesReachTheObjectsWhole) {
   const int first = static_cast<int>(p.boxes.size());
   // Written here, not as the tests' boxes are (with their numbers rounded to float32).
   p.pd_extra_boxes = {"obj 200 10 sig~ 16777217.5", "msg 200 40 16777217.25",
-                      "obj 200 70 r dp_test_start"};
+                      "obj 200 70 r dp_test_start", "obj 200 100 dp.plus~ 16777217.75"};
   p.pd_extra_lines = {std::to_string(first) + " 0 " + std::to_string(from_signal) + " 0",
                       std::to_string(first + 2) + " 0 " + std::to_string(first + 1) + " 0",
                       std::to_string(first + 1) + " 0 " + std::to_string(from_number) + " 2"};
   p.record(from_signal, 0);
   p.record(from_number, 0);
+  p.record(first + 3, 0);
   const Result pd = run_in_pd(p, 128);
   ASSERT_EQ(pd.status, 0) << pd.console;
-  ASSERT_EQ(pd.wide.size(), 2u) << pd.console;
+  ASSERT_EQ(pd.wide.size(), 3u) << pd.console;
   EXPECT_EQ(pd.wide[0][100], 16777217.5);
   EXPECT_EQ(pd.wide[1][100], 16777217.25) << std::setprecision(17) << pd.wide[1][100];
+  EXPECT_EQ(pd.wide[2][100], 16777217.75) << std::setprecision(17) << pd.wide[2][100];
 }
 
 }  // namespace
