@@ -1,7 +1,7 @@
 # A Pd GUI plugin for check_layout_in_gui.py (copied by it as dp-layout-plugin.tcl into a folder
 # it passes with -path). Once the patch windows it was told of are all open and drawn, it writes
 # what each window shows and quits Pd:
-#   window <TAB> N <TAB> title <TAB> canvas width <TAB> canvas height <TAB> canvasx 0 <TAB> canvasy 0
+#   window <TAB> N <TAB> title <TAB> canvas width <TAB> height <TAB> canvasx 0 <TAB> canvasy 0
 #   item <TAB> N <TAB> owner <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2 <TAB> text
 #   cord <TAB> N <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2
 #   font <TAB> family Pd's boxes are drawn in
