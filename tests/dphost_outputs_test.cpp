@@ -155,8 +155,8 @@ TEST_F(DphostOutputs, AStopSignalLeavesNoTemporaryFileBehind) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
     const std::string said = read_whole_file(err);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // a new line, then it
-    EXPECT_NE(said.find("dphost: stopped by SIG"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("dphost: stopped by SIG", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(read_whole_file(wav), "the earlier sound file");
     EXPECT_EQ(read_whole_file(csv), "the earlier table");
     EXPECT_EQ(read_whole_file(saved), "the earlier buffer");
@@ -245,6 +245,23 @@ TEST_F(DphostOutputs, ASoundFileThatIsNoRegularFileIsRefused) {
       0, "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "read");
   expect_one_line(dphost_in_time({"render", opens, "--duration", "64"}), 0,
                   "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "buffer~ FILE");
+}
+
+// Sound files hold nothing of the time they were written (a PEAK chunk would), so a render
+// gives the same bytes every time, in every format --out and --save write.
+TEST_F(DphostOutputs, SoundFilesHoldNoTimeStamp) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  for (const char* name : {"out.aiff", "out.wav", "out.flac"}) {
+    const ProgramOutcome r = dphost({"render", patch, "--duration", "100", "--out", file(name),
+                                     "--save", "tbl=" + file(std::string("saved.") + name)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& written : {file(name), file(std::string("saved.") + name)})
+      EXPECT_EQ(read_whole_file(written).find("PEAK"), std::string::npos) << written;
+  }
+  const ProgramOutcome caf =
+      dphost({"render", patch, "--duration", "1", "--save", "tbl=" + file("saved.caf")});
+  ASSERT_EQ(caf.status, 0) << caf.err;
+  EXPECT_EQ(read_whole_file(file("saved.caf")).find("PEAK"), std::string::npos);
 }
 
 // The file is read before it is replaced, so the render is the one a copy of it gives.

@@ -447,6 +447,10 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(box("obj-9", "sig~ loud")),
        {"box obj-9 \"sig~ loud\"", "must be a number"}},
       {"bad dac~ channel", patch_json(box("obj-10", "dac~ 0")), {"channel 0 refused"}},
+      // Control characters from the patch are escaped: one whole line, no terminal codes.
+      {"control characters",
+       patch_json(box("obj-12", R"(sig~ \u001b[31mred\nnext\u0000after\u009b)")),
+       {R"(box obj-12 "sig~ \x1b[31mred\nnext\x00after\u009b")"}},
       {"semicolon without a receiver name",
        patch_json(box("obj-11", "; 3 1", "message")),
        {"box obj-11", "after a semicolon comes the name of a receiver, not 3"}},

@@ -49,8 +49,8 @@ DP_PERFORM_BODY t_int* pair_multiply_body(t_int* w) { return two_pairs<Multiply>
 DP_PERFORM_BODY t_int* pair_multiply_scalar_body(t_int* w) { return pair_and_scalar<Multiply>(w); }
 
 // The sum runs into a block of doubles, serially; the block is split in a second loop, which
-// vectorises. Up to 16 samples, one pass splits each value as it is summed, which is faster
-// there.
+// vectorises. Up to 16 samples, one pass splits the values as they are summed, eight at once
+// from registers, which is faster there.
 DP_PERFORM_BODY t_int* serial_sum_body(t_int* w) {
   SerialSum* sum = perform_record<SerialSum>(w, 1);
   float* out_plain = perform_vector(w, 2);
@@ -61,7 +61,13 @@ DP_PERFORM_BODY t_int* serial_sum_body(t_int* w) {
   double value = sum->value;
   const double increment = sum->increment;
   if (n <= 16) {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      double values[8];
+      for (int k = 0; k < 8; ++k) values[k] = value += increment;
+      split_eight(values, out_plain + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       value += increment;
       split(value, out_plain, out_hires, i);
     }

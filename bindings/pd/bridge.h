@@ -110,10 +110,13 @@ void destroy(void* instance);
 void message(void* instance, int inlet, void* selector, int argc, const Atom* argv);
 // A click on the box in run mode: the object's "dblclick" handler.
 void click(void* instance);
-// The dsp call: the object's float32 vectors of Pd's signal inlets then signal outlets, their
-// connection counts.
-void dsp(void* instance, int inlets, int outlets, float* const* vectors, const int16_t* counts,
-         int n, float sample_rate);
+// Multichannel signals: the box is to run `count` channels, each with a record of its own;
+// the count it runs (fewer where a record could not be made).
+int set_channels(void* instance, int count);
+// The dsp call of channel c (from 0): the object's float32 vectors of Pd's signal inlets then
+// signal outlets, their connection counts.
+void dsp(void* instance, int channel, int inlets, int outlets, float* const* vectors,
+         const int16_t* counts, int n, float sample_rate);
 // What each of Pd's signal inlets then signal outlets carries (dp::wide::Role values: the plain
 // or hi-res half of a pair, or a single signal), for a Pd whose signals are doubles.
 void signal_roles(void* instance, int inlets, int outlets, uint8_t* roles);

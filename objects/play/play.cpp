@@ -112,7 +112,6 @@ DP_PERFORM_BODY t_int* perform(t_int* w) {
   Record* x = perform_record<Record>(w, 3 + Outlets);
   const int32_t n = perform_count(w, 4 + Outlets);
   t_int* const next = w + 5 + Outlets;
-  if (x->header.z_disabled) return next;
 
   t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
@@ -169,8 +168,8 @@ DP_PERFORM_BODY t_int* two_outlets_body(t_int* w) { return perform<2>(w); }
 DP_PERFORM_BODY t_int* four_outlets_body(t_int* w) { return perform<4>(w); }
 }  // namespace
 
-DP_PERFORM_CLONES(perform_one_outlet, one_outlet_body)
-DP_PERFORM_CLONES(perform_two_outlets, two_outlets_body)
-DP_PERFORM_CLONES(perform_four_outlets, four_outlets_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_one_outlet, one_outlet_body, 4, 6)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_two_outlets, two_outlets_body, 5, 7)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_four_outlets, four_outlets_body, 7, 9)
 
 }  // namespace dp::play

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the deken archives scripts/deken-package wrote, as deken and a Pd user meet them:
 
-- the file name parses as deken parses it (library dp, the project's version, one platform);
+- the file name parses as deken parses it (library dp, the project's version, one platform),
+  also by deken's own code from Pd's sources where given, which offers it to that platform's
+  Pd only;
 - the .dek.sha256 holds the archive's SHA-256, as deken compares it;
 - the archive is a zip whose one top folder is dp/, holding an external and a help patch for
   every object, dp-meta.pd with the version, LICENSE.txt and README.txt;
@@ -12,7 +14,8 @@
   creates every object in each Pd given for the platform, runs a chain of pairs, and writes the
   same bits as the first float32 amd64 run (for Pd64, the same pairs joined into doubles).
 
-  check_archives.py --archives DIR --version 0.1.0 [--pd PLATFORM=COMMAND ...] [--pd64]
+  check_archives.py --archives DIR --version 0.1.0 [--pd PLATFORM=COMMAND ...]
+                    [--deken-tcl PD/tcl/pd_deken.tcl]
 
 COMMAND is how to start that Pd (e.g. "qemu-aarch64 -L /usr/aarch64-linux-gnu build-pd/.../pd").
 The first --pd must be for Linux-amd64-32: its run is the reference of every other one.
@@ -33,13 +36,13 @@ import zipfile
 PLATFORMS = ["Linux-amd64-32", "Linux-amd64-64", "Linux-arm64-32"]
 
 # What an external may need from the machine, and the newest symbol version of each runtime
-# (glibc 2.33, and the C++ runtime of GCC 9). glibc's own dynamic loader, which every program on
+# (glibc 2.34, and the C++ runtime of GCC 11). glibc's own dynamic loader, which every program on
 # the machine runs with, is part of the C runtime: on x86-64 a thread_local in a loaded library
 # is reached through its __tls_get_addr.
 RUNTIMES = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1",
             "ld-linux-x86-64.so.2", "ld-linux-aarch64.so.1"}
 EXTRA_NEEDS = {"dp.buffer~": {"libsndfile.so.1"}}
-BASELINE = {"GLIBC": (2, 33), "GLIBCXX": (3, 4, 26), "CXXABI": (1, 3, 12), "GCC": (9, 0, 0)}
+BASELINE = {"GLIBC": (2, 34), "GLIBCXX": (3, 4, 29), "CXXABI": (1, 3, 13), "GCC": (11, 0, 0)}
 
 # The file name as deken parses it (Pd's tcl/pd_deken.tcl, parse_filename).
 DEKEN_NAME = re.compile(r"^([^\[\]\(\)]+)((?:\[[^\[\]\(\)]+\])*)((?:\([^\[\]\(\)]+\))*)\.dek$")
@@ -71,6 +74,46 @@ def parse_deken_name(filename):
     archs = re.findall(r"\(([^)]*)\)", m.group(3))
     versions = [o[1:] for o in options if o.startswith("v")]
     return m.group(1), (versions[0] if len(versions) == 1 else None), archs
+
+
+# Deken's own reading of a file name, from Pd's tcl/pd_deken.tcl: the name's parts, and for each
+# platform a Pd reports (OS, CPU, float size) whether deken offers the archive to that Pd.
+DEKEN_HARNESS = """
+namespace eval ::deken::utilities {}
+set ::deken::searchtype libraries
+set ::deken::userplatform ""
+array set ::deken::architecture_substitutes {}
+%s
+%s
+set filename [lindex $argv 0]
+foreach {name version archs} [::deken::utilities::parse_filename $filename] break
+puts [list $name $version $archs]
+foreach platform [lrange $argv 1 end] {
+    foreach {os machine floatsize} [split $platform -] break
+    array set ::deken::platform [list os $os machine $machine bits 64 floatsize $floatsize]
+    puts [::deken::architecture_match $archs]
+}
+"""
+
+
+def deken_reads(tcl_file, filename):
+    with open(tcl_file, encoding="utf-8") as f:
+        source = f.read()
+    procs = []
+    for proc in ("::deken::utilities::parse_filename", "::deken::architecture_match"):
+        m = re.search(r"^proc " + re.escape(proc) + r" .*?^\}$", source, re.M | re.S)
+        if not m:
+            return None
+        procs.append(m.group(0))
+    with tempfile.NamedTemporaryFile("w", suffix=".tcl", delete=False) as script:
+        script.write(DEKEN_HARNESS % tuple(procs))
+    try:
+        run = subprocess.run(["tclsh", script.name, filename] + PLATFORMS, capture_output=True,
+                             text=True, check=True)
+    finally:
+        os.remove(script.name)
+    lines = run.stdout.splitlines()
+    return lines[0], dict(zip(PLATFORMS, (line == "1" for line in lines[1:])))
 
 
 def unpack(archive, folder):
@@ -226,10 +269,10 @@ def main():
     parser.add_argument("--archives", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--pd", action="append", default=[], metavar="PLATFORM=COMMAND")
-    parser.add_argument("--pd64", action="store_true", help="expect the Linux-amd64-64 archive")
+    parser.add_argument("--deken-tcl", help="Pd's tcl/pd_deken.tcl, to read the names with")
     args = parser.parse_args()
     checks = Checks()
-    expected = [p for p in PLATFORMS if p != "Linux-amd64-64" or args.pd64]
+    expected = PLATFORMS
     found = sorted(f for f in os.listdir(args.archives) if f.endswith(".dek"))
     checks.expect(found == sorted(f"dp[v{args.version}]({p}).dek" for p in expected),
                   f"the archives written: {found}")
@@ -243,6 +286,12 @@ def main():
             continue
         checks.expect(parse_deken_name(name) == ("dp", args.version, [platform]),
                       f"{name}: deken reads {parse_deken_name(name)}")
+        if args.deken_tcl:
+            parsed, offered = deken_reads(args.deken_tcl, name)
+            checks.expect(parsed == f"dp {args.version} {platform}",
+                          f"{name}: Pd's deken reads it as {parsed}")
+            checks.expect(offered == {p: p == platform for p in PLATFORMS},
+                          f"{name}: Pd's deken offers it to {offered}")
         with open(archive, "rb") as f:
             digest = hashlib.sha256(f.read()).hexdigest()
         with open(archive + ".sha256") as f:
@@ -259,7 +308,8 @@ def main():
         dp = os.path.join(folder, "dp")
         files = set(os.listdir(dp))
         objects = {EXTERNAL.match(f).group(1) for f in files if EXTERNAL.match(f)}
-        helps = {f[: -len("-help.pd")] for f in files if f.endswith("-help.pd")}
+        # dp-help.pd, the library's overview, may stand beside the objects' help patches.
+        helps = {f[: -len("-help.pd")] for f in files if f.endswith("-help.pd")} - {"dp"}
         checks.expect(len(objects) == 19 and helps == objects,
                       f"{name}: {len(objects)} externals, help patches for {sorted(helps)}")
         for extra in ("dp-meta.pd", "LICENSE.txt", "README.txt"):
@@ -268,6 +318,9 @@ def main():
             with open(os.path.join(dp, "dp-meta.pd")) as f:
                 checks.expect(f"VERSION {args.version};" in f.read(),
                               f"{name}: dp-meta.pd does not name version {args.version}")
+        unfilled = [f for f in sorted(files) if f.endswith((".pd", ".txt"))
+                    and "@DP_VERSION@" in open(os.path.join(dp, f), encoding="utf-8").read()]
+        checks.expect(not unfilled, f"{name}: the version is not filled in in {unfilled}")
         if "LICENSE.txt" in files:
             with open(os.path.join(dp, "LICENSE.txt")) as f:
                 licence = f.read()

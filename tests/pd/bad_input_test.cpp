@@ -2,6 +2,7 @@
 // and nothing typed into a box, sent, or loaded into a dp.buffer~ crashes Pd.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "pd_render.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <string>
 
 #include "pd_render.h"
@@ -99,7 +100,7 @@ TEST(Pd64, PdsDoublesReachTheObjectsWhole) {
   ASSERT_EQ(pd.status, 0) << pd.console;
   ASSERT_EQ(pd.wide.size(), 2u) << pd.console;
   EXPECT_EQ(pd.wide[0][100], 16777217.5);
-  EXPECT_EQ(pd.wide[1][100], 16777217.25);
+  EXPECT_EQ(pd.wide[1][100], 16777217.25) << std::setprecision(17) << pd.wide[1][100];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ struct RenderOptions {
   bool profile = false;
   bool threaded_messages = false;  // messages and clocks on a thread beside the chain's
   bool no_patch_writes = false;    // buffer~ write and any other write a patch asks for refused
+  // Called after each vector with the number of vectors done (on the chain thread with
+  // threaded_messages): for the fuzzer, which stops a render there as a signal would.
+  std::function<void(int64_t)> after_vector;
 };
 
 struct Command {

@@ -409,6 +409,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       sound.write(interleaved.data(), frames);
     }
     done += frames;
+    if (options.after_vector) options.after_vector((done + vector_size - 1) / vector_size);
   };
   // The host keeps every console line and outlet message for tests; a long render must not.
   auto forget_messages = [&] {

@@ -10,6 +10,8 @@
 namespace standin::cli {
 namespace {
 
+bool stderr_is_terminal = false;  // then a progress line may be showing, to be cleared
+
 void write_error(const char* text) {
   ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
   (void)ignored;
@@ -22,7 +24,8 @@ extern "C" void stop(int number) {
                      : number == SIGTERM ? "SIGTERM"
                      : number == SIGHUP  ? "SIGHUP"
                                          : "SIGQUIT";
-  write_error("\ndphost: stopped by ");
+  if (stderr_is_terminal) write_error("\r\033[K");
+  write_error("dphost: stopped by ");
   write_error(name);
   write_error("; every output file is left as it was\n");
   // Ended by the signal itself, so that the caller sees how it ended (a shell's status 130 for
@@ -34,6 +37,7 @@ extern "C" void stop(int number) {
 }  // namespace
 
 void handle_stop_signals() {
+  stderr_is_terminal = isatty(STDERR_FILENO) == 1;
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction action {};
     action.sa_handler = stop;

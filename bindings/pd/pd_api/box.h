@@ -75,6 +75,20 @@ void dsp_call(Box* box, t_signal** sp);
 void free_wide_plan(Box* box);
 
 // What both dsp calls share (dsp.cpp).
+// An inlet's signal as the dsp call found it. Read before the outlets are made: Pd may give an
+// outlet the very record of an inlet's signal, which it has just freed.
+struct InletSignal {
+  t_sample* vec;
+  int channels;
+  bool scalar;  // unconnected (Pd 0.54 and later)
+};
+std::vector<InletSignal> read_inlets(t_signal** sp, int inlets);
+// Multichannel signals: the box runs as many channels as its widest input has, and its signal
+// outlets are made that wide; 1 where Pd has no multichannel signals.
+int make_multichannel_outlets(const std::vector<InletSignal>& inlets, t_signal** outlet_signals,
+                              int outlets);
+// Channel c of an input: c modulo its channel count.
+t_sample* channel_of(const InletSignal& in, int c, int n);
 // The samples per vector: a scalar signal (an unconnected inlet in Pd 0.54 and later) has one.
 // A box with nothing connected and no signal outlet (a dp.poke~ alone) gets Pd's own.
 int vector_size(t_signal** sp, int signals);

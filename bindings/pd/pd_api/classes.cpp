@@ -88,6 +88,8 @@ bool make_class(const ClassDescription& description) {
   int flags = CLASS_DEFAULT;
   if (description.signal && pd_has_scalar_inlets())
     flags |= no_promote_signal_flag | no_promote_left_flag;
+  // And multichannel signals: the box runs a record of the object per channel (dsp.cpp).
+  if (description.signal && pd_has_multichannel()) flags |= multichannel_flag;
   box_class = class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
                         reinterpret_cast<t_method>(box_free), sizeof(Box), flags, A_GIMME, A_NULL);
   if (!box_class) return false;

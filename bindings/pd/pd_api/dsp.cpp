@@ -42,6 +42,27 @@ t_int* poll_inlet_and_clear(t_int* w) {
 
 }  // namespace
 
+std::vector<InletSignal> read_inlets(t_signal** sp, int inlets) {
+  std::vector<InletSignal> read;
+  for (int k = 0; k < inlets; ++k)
+    read.push_back({sp[k]->s_vec, std::max(signal_channels(sp[k]), 1), signal_is_scalar(sp[k])});
+  return read;
+}
+
+int make_multichannel_outlets(const std::vector<InletSignal>& inlets, t_signal** outlet_signals,
+                              int outlets) {
+  if (!pd_has_multichannel()) return 1;
+  int channels = 1;
+  for (const InletSignal& in : inlets)
+    if (!in.scalar) channels = std::max(channels, in.channels);
+  for (int j = 0; j < outlets; ++j) set_multichannel_out(&outlet_signals[j], channels);
+  return channels;
+}
+
+t_sample* channel_of(const InletSignal& in, int c, int n) {
+  return in.vec + static_cast<size_t>(c % in.channels) * static_cast<size_t>(n);
+}
+
 int vector_size(t_signal** sp, int signals) {
   for (int k = 0; k < signals; ++k)
     if (!signal_is_scalar(sp[k])) return sp[k]->s_n;
@@ -109,7 +130,8 @@ namespace {
 // an outlet k, the two outlets exchange vectors.
 bool exchangeable(const t_signal* a, const t_signal* b) {
   return !signal_is_borrowed(a) && !signal_is_borrowed(b) && !signal_borrows(a) &&
-         !signal_borrows(b) && a->s_n == b->s_n && signal_allocated(a) == signal_allocated(b);
+         !signal_borrows(b) && a->s_n == b->s_n && signal_allocated(a) == signal_allocated(b) &&
+         signal_channels(a) == signal_channels(b);
 }
 
 void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
@@ -133,6 +155,10 @@ void match_outlets_to_inlets(t_signal** outlet_signals, int outlets,
 void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
+  // Pd may hand an outlet the very signal record of an inlet it has just freed, so the inlets
+  // are read before the outlets are made.
+  const std::vector<InletSignal> in = read_inlets(sp, inlets);
+  const int channels = make_multichannel_outlets(in, sp + inlets, outlets);
   const int n = vector_size(sp, inlets + outlets);
   free_own_vectors(box);
   // Pd 0.54 and later hand an unconnected inlet over as a scalar signal (the class asks for
@@ -147,10 +173,10 @@ void dsp_call(Box* box, t_signal** sp) {
   std::vector<float*> vectors;
   std::vector<int16_t> counts;
   for (int k = 0; k < inlets; ++k) {
-    vectors.push_back(sp[k]->s_vec);
+    vectors.push_back(in[static_cast<size_t>(k)].vec);
     // The signal inlets are the box's first inlets, so signal inlet k is inlet k.
     if (scalar_inlets)
-      counts.push_back(!signal_is_scalar(sp[k]));
+      counts.push_back(!in[static_cast<size_t>(k)].scalar);
     else if (from_fills)
       counts.push_back(!fills.filled[static_cast<size_t>(k)]);
     else
@@ -167,8 +193,8 @@ void dsp_call(Box* box, t_signal** sp) {
   const bool removed = !scalar_inlets && remove_inlet_fills(fills);
   std::vector<bool> unfilled(static_cast<size_t>(inlets), false);
   for (int k = 0; k < inlets; ++k) {
-    const bool zeros =
-        scalar_inlets ? signal_is_scalar(sp[k]) : removed && fills.filled[static_cast<size_t>(k)];
+    const bool zeros = scalar_inlets ? in[static_cast<size_t>(k)].scalar
+                                     : removed && fills.filled[static_cast<size_t>(k)];
     if (!zeros) continue;
     vectors[static_cast<size_t>(k)] = zero_vector(n);
     unfilled[static_cast<size_t>(k)] = true;
@@ -186,8 +212,31 @@ void dsp_call(Box* box, t_signal** sp) {
   for (int j = 0; j < outlets; ++j)
     vectors[static_cast<size_t>(inlets + j)] = sp[inlets + j]->s_vec;
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
-  for (int k : constant_inlets) add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
-  adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n, sp[0]->s_sr);
+  // The object is told that such an inlet has a signal: its vector carries the constant.
+  for (int k : constant_inlets) {
+    add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
+    counts[static_cast<size_t>(k)] = 1;
+  }
+  // Channel c reads channel c of each input, or c modulo its channel count where it has fewer
+  // (a one-channel input goes to every channel), as Pd's own objects do; and writes channel c
+  // of each outlet.
+  const int made = adapter::set_channels(box->instance, channels);
+  for (int c = 0; c < channels; ++c) {
+    std::vector<float*> channel_vectors = vectors;
+    for (int k = 0; k < inlets; ++k)
+      if (vectors[static_cast<size_t>(k)] == in[static_cast<size_t>(k)].vec)
+        channel_vectors[static_cast<size_t>(k)] = channel_of(in[static_cast<size_t>(k)], c, n);
+    for (int j = 0; j < outlets; ++j)
+      channel_vectors[static_cast<size_t>(inlets + j)] =
+          sp[inlets + j]->s_vec + static_cast<size_t>(c) * static_cast<size_t>(n);
+    if (c < made) {
+      adapter::dsp(box->instance, c, inlets, outlets, channel_vectors.data(), counts.data(), n,
+                   sp[0]->s_sr);
+    } else {
+      for (int j = 0; j < outlets; ++j)
+        dsp_add_zero(channel_vectors[static_cast<size_t>(inlets + j)], n);
+    }
+  }
 }
 
 #endif

@@ -89,6 +89,10 @@ void free_wide_plan(Box* box) {
 void dsp_call(Box* box, t_signal** sp) {
   const int inlets = obj_nsiginlets(&box->ob);
   const int outlets = obj_nsigoutlets(&box->ob);
+  // Pd may hand an outlet the very signal record of an inlet it has just freed, so the inlets
+  // are read before the outlets are made.
+  const std::vector<InletSignal> in = read_inlets(sp, inlets);
+  const int channels = make_multichannel_outlets(in, sp + inlets, outlets);
   const int n = vector_size(sp, inlets + outlets);
   // A double-precision Pd from 0.54 on hands an unconnected inlet over as a scalar signal.
   // (Older ones fill it with the inlet's scalar, which is never written: zeros, the lines
@@ -98,7 +102,7 @@ void dsp_call(Box* box, t_signal** sp) {
   // Pd's vectors of unconnected inlets are never read.
   std::vector<bool> unused(static_cast<size_t>(inlets), false);
   for (int k = 0; k < inlets; ++k) {
-    counts.push_back(scalar_inlets ? !signal_is_scalar(sp[k])
+    counts.push_back(scalar_inlets ? !in[static_cast<size_t>(k)].scalar
                                    : signal_connections_into(box->canvas, &box->ob, k));
     unused[static_cast<size_t>(k)] = counts.back() == 0;
   }
@@ -123,7 +127,7 @@ void dsp_call(Box* box, t_signal** sp) {
   std::vector<std::pair<int, t_sample*>> constant_inlets;
   for (int k = 0; k < inlets; ++k) {
     if (counts[static_cast<size_t>(k)]) {
-      sources[static_cast<size_t>(k)] = sp[k]->s_vec;
+      sources[static_cast<size_t>(k)] = in[static_cast<size_t>(k)].vec;
     } else if (k < box->constant_count) {
       plan->constants.emplace_back(static_cast<size_t>(n), 0.0);
       sources[static_cast<size_t>(k)] = plan->constants.back().data();
@@ -137,46 +141,67 @@ void dsp_call(Box* box, t_signal** sp) {
     return k < inlets ? sources[static_cast<size_t>(k)] != nullptr
                       : counts[static_cast<size_t>(k)] != 0;
   };
-  // Every vector the object gets is made first: the plan's vectors never move afterwards.
-  plan->vectors.reserve(static_cast<size_t>(inlets + outlets));
-  std::vector<float*> vectors(static_cast<size_t>(inlets + outlets), zero_vector(n));
-  for (int k = 0; k < inlets; ++k) {
-    const bool pair = role(k) == Role::plain && k + 1 < inlets && role(k + 1) == Role::hires;
-    if (pair) {
-      // The hi-res vector is written when the inlet has a signal, or when the plain one has
-      // and the whole value is split.
-      if (has_signal(k)) vectors[static_cast<size_t>(k)] = plan->new_vector();
-      if (has_signal(k) || has_signal(k + 1))
-        vectors[static_cast<size_t>(k + 1)] = plan->new_vector();
-      plan->inlets.push_back({Role::plain, is_constant(k) || is_constant(k + 1),
-                              sources[static_cast<size_t>(k)], sources[static_cast<size_t>(k + 1)],
-                              vectors[static_cast<size_t>(k)],
-                              vectors[static_cast<size_t>(k + 1)]});
-      ++k;
-    } else if (has_signal(k)) {
-      vectors[static_cast<size_t>(k)] = plan->new_vector();
-      plan->inlets.push_back({Role::single, false, sources[static_cast<size_t>(k)], nullptr,
-                              vectors[static_cast<size_t>(k)], nullptr});
+  // Channel c reads channel c of each input (c modulo its channel count where it has fewer)
+  // and writes channel c of each outlet.
+  auto source = [&](int k, int c) -> const t_sample* {
+    if (!counts[static_cast<size_t>(k)]) return sources[static_cast<size_t>(k)];
+    return channel_of(in[static_cast<size_t>(k)], c, n);
+  };
+  std::vector<std::vector<float*>> channel_vectors(static_cast<size_t>(channels));
+  for (int c = 0; c < channels; ++c) {
+    std::vector<float*>& vectors = channel_vectors[static_cast<size_t>(c)];
+    vectors.assign(static_cast<size_t>(inlets + outlets), zero_vector(n));
+    for (int k = 0; k < inlets; ++k) {
+      const bool pair = role(k) == Role::plain && k + 1 < inlets && role(k + 1) == Role::hires;
+      if (pair) {
+        // The hi-res vector is written when the inlet has a signal, or when the plain one has
+        // and the whole value is split.
+        if (has_signal(k)) vectors[static_cast<size_t>(k)] = plan->new_vector();
+        if (has_signal(k) || has_signal(k + 1))
+          vectors[static_cast<size_t>(k + 1)] = plan->new_vector();
+        plan->inlets.push_back({Role::plain, is_constant(k) || is_constant(k + 1), source(k, c),
+                                source(k + 1, c), vectors[static_cast<size_t>(k)],
+                                vectors[static_cast<size_t>(k + 1)]});
+        ++k;
+      } else if (has_signal(k)) {
+        vectors[static_cast<size_t>(k)] = plan->new_vector();
+        plan->inlets.push_back(
+            {Role::single, false, source(k, c), nullptr, vectors[static_cast<size_t>(k)], nullptr});
+      }
     }
-  }
-  for (int j = 0; j < outlets; ++j) vectors[static_cast<size_t>(inlets + j)] = plan->new_vector();
-  for (int j = 0; j < outlets; ++j) {
-    const int at = inlets + j;
-    const bool pair = role(at) == Role::plain && j + 1 < outlets && role(at + 1) == Role::hires;
-    const bool connected = has_signal(at) || (pair && has_signal(at + 1));
-    if (connected) {
-      plan->outlets.push_back({pair ? Role::plain : Role::single, vectors[static_cast<size_t>(at)],
-                               pair ? vectors[static_cast<size_t>(at + 1)] : nullptr, sp[at]->s_vec,
-                               pair ? sp[at + 1]->s_vec : nullptr});
+    for (int j = 0; j < outlets; ++j) vectors[static_cast<size_t>(inlets + j)] = plan->new_vector();
+    for (int j = 0; j < outlets; ++j) {
+      const int at = inlets + j;
+      const bool pair = role(at) == Role::plain && j + 1 < outlets && role(at + 1) == Role::hires;
+      const bool connected = has_signal(at) || (pair && has_signal(at + 1));
+      auto out = [&](int m) {
+        return sp[m]->s_vec + static_cast<size_t>(c) * static_cast<size_t>(n);
+      };
+      if (connected) {
+        plan->outlets.push_back({pair ? Role::plain : Role::single,
+                                 vectors[static_cast<size_t>(at)],
+                                 pair ? vectors[static_cast<size_t>(at + 1)] : nullptr, out(at),
+                                 pair ? out(at + 1) : nullptr});
+      }
+      if (pair) ++j;
     }
-    if (pair) ++j;
   }
 
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unused);
   for (auto [k, vector] : constant_inlets) add_constant_fill(box, k, vector, n);
+  // The object is told that an inlet has a signal wherever its vector carries one: a constant,
+  // or the remainder of a plain inlet's value split into the pair.
+  for (int k = 0; k < inlets; ++k) {
+    const bool split_into = role(k) == Role::hires && k > 0 && has_signal(k - 1);
+    if (has_signal(k) || split_into) counts[static_cast<size_t>(k)] = 1;
+  }
   if (!plan->inlets.empty()) dsp_add(narrow_inlets, 1, plan);
-  adapter::dsp(box->instance, inlets, outlets, vectors.data(), counts.data(), n,
-               static_cast<float>(sp[0]->s_sr));
+  // A channel whose record could not be made leaves its float32 outlets at zero.
+  const int made = adapter::set_channels(box->instance, channels);
+  for (int c = 0; c < made; ++c) {
+    adapter::dsp(box->instance, c, inlets, outlets, channel_vectors[static_cast<size_t>(c)].data(),
+                 counts.data(), n, static_cast<float>(sp[0]->s_sr));
+  }
   if (!plan->outlets.empty()) dsp_add(widen_outlets, 1, plan);
 }
 
