@@ -2,7 +2,7 @@
 """Opens every help patch in a real Pd and checks that every object loads by name.
 
 Each help patch (and the library's overview, dp-help.pd, whose clicks open all the others at
-once) is opened in `pd -nogui -noaudio -batch` together with a small runner patch
+once) is opened, twice at once, in `pd -nogui -noaudio -batch` together with a small runner patch
 that turns audio on, lets the patch run for a while of logical time and quits; then a copy of
 it in which every message box is clicked in turn while audio runs (all but the ones that
 switch audio), so that every message a help patch offers is one its object takes. The check
@@ -180,12 +180,16 @@ def check_help(pd, externals, help_dir, scratch, run_ms, built, version):
                 for line in found:
                     print("    " + line)
         clicked, clicks_ms = clicked_copy(patch, scratch)
-        for label, opened, ms in (("opened", patch, run_ms),
-                                  ("every message clicked", clicked, clicks_ms + run_ms)):
+        # Opened twice at once (a second copy, as Pd shows a patch already open instead of
+        # opening it again): the names a help patch takes must be its own ($0-).
+        again = os.path.join(scratch, "again-" + os.path.basename(patch))
+        shutil.copy(patch, again)
+        for label, opened, ms in (("opened twice", [patch, again], run_ms),
+                                  ("every message clicked", [clicked], clicks_ms + run_ms)):
             runner = os.path.join(scratch, f"runner-{ms}.pd")
             with open(runner, "w") as f:
                 f.write(runner_patch(ms))
-            code, output = run_pd(pd, externals, [opened, runner])
+            code, output = run_pd(pd, externals, opened + [runner])
             found = problems_in(code, output)
             if found:
                 failures += 1

@@ -5,8 +5,9 @@ Pd and its GUI run under xvfb-run, with the help patches (and each one's named s
 such as [pd reference] and [pd META], opened too) and a GUI plugin (layout-plugin.tcl) that
 writes the bounding box Tk gives every item of every patch window, then quits Pd. The check
 fails when the boxes or comments of two different boxes overlap, when a cord crosses a box
-or comment it does not connect, when an item lies outside its window, when a window is missing, and when Pd's GUI does not draw in DejaVu Sans Mono
-(the font Pd asks for; another one would measure differently from what users see).
+or comment it does not connect, when an item lies outside its window, when a window is
+missing or shows nothing, and when Pd's GUI does not draw in DejaVu Sans Mono (the font Pd
+asks for; another one would measure differently from what users see).
 """
 import argparse
 import glob
@@ -48,8 +49,8 @@ def run_gui(pd, externals, patches, windows, scratch, timeout):
                 os.path.join(plugin_dir, "dp-layout-plugin.tcl"))
     out = os.path.join(scratch, "layout.txt")
     env = dict(os.environ, DP_LAYOUT_OUT=out, DP_LAYOUT_WINDOWS=str(windows))
-    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", pd, "-noprefs", "-noaudio", "-nomidi",
-           "-path", plugin_dir, "-path", externals]
+    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", pd, "-noprefs", "-nrt", "-noaudio",
+           "-nomidi", "-path", plugin_dir, "-path", externals]
     for patch in patches:
         cmd += ["-open", patch]
     try:

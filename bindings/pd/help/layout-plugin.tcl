@@ -1,7 +1,7 @@
 # A Pd GUI plugin for check_layout_in_gui.py (copied by it as dp-layout-plugin.tcl into a folder
 # it passes with -path). Once the patch windows it was told of are all open and drawn, it writes
 # what each window shows and quits Pd:
-#   window <TAB> N <TAB> title <TAB> canvas width <TAB> canvas height <TAB> canvasx 0 <TAB> canvasy 0
+#   window <TAB> N <TAB> title <TAB> canvas width <TAB> height <TAB> canvasx 0 <TAB> canvasy 0
 #   item <TAB> N <TAB> owner <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2 <TAB> text
 #   cord <TAB> N <TAB> x1 <TAB> y1 <TAB> x2 <TAB> y2
 #   font <TAB> family Pd's boxes are drawn in
@@ -11,6 +11,8 @@ namespace eval ::dp_layout {
     variable out $::env(DP_LAYOUT_OUT)
     variable expected $::env(DP_LAYOUT_WINDOWS)
     variable waited 0
+    variable drawn -1
+    variable steady 0
 }
 
 proc ::dp_layout::patch_windows {} {
@@ -54,16 +56,31 @@ proc ::dp_layout::write {} {
     pdsend "pd quit"
 }
 
-# Waits until every window is open and Pd has had time to draw it, at most 30 s.
+proc ::dp_layout::items_drawn {} {
+    set count 0
+    foreach top [patch_windows] {
+        incr count [llength [[tkcanvas_name $top] find all]]
+    }
+    return $count
+}
+
+# Waits until every window is open and Pd has drawn into them: Pd sends a window's items after
+# the window, so the items are counted until the count holds for a second (30 s at most).
 proc ::dp_layout::poll {} {
     variable expected
     variable waited
+    variable drawn
+    variable steady
     incr waited 250
-    if {[llength [patch_windows]] >= $expected || $waited > 30000} {
-        update idletasks
-        after 1000 ::dp_layout::write
-    } else {
+    if {$waited > 30000} {
+        write
+    } elseif {[llength [patch_windows]] < $expected} {
         after 250 ::dp_layout::poll
+    } else {
+        update idletasks
+        set now [items_drawn]
+        if {$now == $drawn} {incr steady} else {set steady 0; set drawn $now}
+        if {$steady >= 4} {write} else {after 250 ::dp_layout::poll}
     }
 }
 
