@@ -89,6 +89,10 @@ struct Routines {
   t_perfroutine signal;
   t_perfroutine scalar;
   t_perfroutine scalar_left;  // null where the object reuses its scalar routine
+  // The variants for operands whose hi-res inlets have no connection.
+  t_perfroutine signal_plain;
+  t_perfroutine scalar_plain;
+  t_perfroutine scalar_left_plain;  // null where the object reuses its scalar routine
   Comparison two_signals;
   Comparison with_scalar;
 };
@@ -99,17 +103,26 @@ const bool registered = [] {
        DP_CHOSEN_CLONE(dp::plus::perform_signal),
        DP_CHOSEN_CLONE(dp::plus::perform_scalar),
        nullptr,
+       DP_CHOSEN_CLONE(dp::plus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::plus::perform_scalar_plain),
+       nullptr,
        {"pair_add", "add"},
        {"pair_add_scalar", "add_scalar"}},
       {"minus",
        DP_CHOSEN_CLONE(dp::minus::perform_signal),
        DP_CHOSEN_CLONE(dp::minus::perform_scalar),
        DP_CHOSEN_CLONE(dp::minus::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::minus::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::minus::perform_scalar_left_plain),
        {"pair_add", "subtract"},
        {"pair_add_scalar", "subtract_scalar"}},
       {"times",
        DP_CHOSEN_CLONE(dp::times::perform_signal),
        DP_CHOSEN_CLONE(dp::times::perform_scalar),
+       nullptr,
+       DP_CHOSEN_CLONE(dp::times::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::times::perform_scalar_plain),
        nullptr,
        {"pair_multiply", "multiply"},
        {"pair_multiply_scalar", "multiply_scalar"}},
@@ -117,6 +130,9 @@ const bool registered = [] {
        DP_CHOSEN_CLONE(dp::div::perform_signal),
        DP_CHOSEN_CLONE(dp::div::perform_scalar),
        DP_CHOSEN_CLONE(dp::div::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::div::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::div::perform_scalar_left_plain),
        {"pair_multiply", "divide"},
        {"pair_multiply_scalar", "divide_scalar"}},
       // No ideal loop for dp.pow~: its cost is the maths library's pow, which its peer pays too.
@@ -124,6 +140,9 @@ const bool registered = [] {
        DP_CHOSEN_CLONE(dp::pow::perform_signal),
        DP_CHOSEN_CLONE(dp::pow::perform_scalar),
        DP_CHOSEN_CLONE(dp::pow::perform_scalar_left),
+       DP_CHOSEN_CLONE(dp::pow::perform_signal_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_plain),
+       DP_CHOSEN_CLONE(dp::pow::perform_scalar_left_plain),
        {nullptr, "pow_double"},
        {nullptr, "pow_double"}},
   };
@@ -150,6 +169,17 @@ const bool registered = [] {
     if (o.scalar_left) {
       benchmark::RegisterBenchmark((name + "/scalar_left").c_str(), scalar_variant, o.scalar_left,
                                    o.with_scalar)
+          ->Apply(sizes);
+    }
+    benchmark::RegisterBenchmark((name + "/signal_plain").c_str(), signal_variant, o.signal_plain,
+                                 false, o.two_signals)
+        ->Apply(sizes);
+    benchmark::RegisterBenchmark((name + "/scalar_plain").c_str(), scalar_variant, o.scalar_plain,
+                                 o.with_scalar)
+        ->Apply(sizes);
+    if (o.scalar_left_plain) {
+      benchmark::RegisterBenchmark((name + "/scalar_left_plain").c_str(), scalar_variant,
+                                   o.scalar_left_plain, o.with_scalar)
           ->Apply(sizes);
     }
   }

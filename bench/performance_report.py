@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes docs/performance.md (to standard output) from Google Benchmark JSON results.
+"""Writes docs/performance.md (to standard output) from Google Benchmark JSON results and the
+JSON of the side-by-side in Pd (bench/pd/cost.py --json).
 
-Each routine's benchmark may carry a label "ideal=KIND peer=NAME" (bench/reference/
-reference_benchmarks.h); the ideal loop "ideal/KIND" and the float32 peer model "float32/NAME"
-ran in the same program, so the distance and the ratio printed come from one run.
+First a summary, one row per object: its cost in Pd beside its float32 peer's at blocks 64 and
+8, and the distance of its perform routine from the ideal loop of its kind of work (Google
+Benchmark, same run); then the targets, the reference loops, the machine, block 1 and the cost
+of a DSP rebuild; then every routine in detail. Each routine's benchmark may carry a label
+"ideal=KIND peer=NAME" (bench/reference/reference_benchmarks.h) naming its ideal loop
+"ideal/KIND" and float32 peer model "float32/NAME".
 """
 import argparse
 import json
@@ -14,7 +18,7 @@ import subprocess
 import sys
 from collections import OrderedDict
 
-SIZES = (64, 512)
+SIZES = (1, 8, 64)
 
 
 def size_and_routine(run_name):
@@ -64,14 +68,82 @@ def load(paths):
     return programs, context or {}
 
 
-# The ideal loop of each object's kind of work, for routines whose benchmark names none: the
-# figure then comes from another program of the same run of bench/run-all (marked *).
-DEFAULT_IDEALS = {
-    "phasor": "serial_sum", "line": "serial_sum", "count": "serial_sum",
-    "rampsmooth": "serial_sum", "biquad": "serial_sum", "index": "table_read",
-    "play": "table_read", "wave": "table_read", "poke": "table_read",
-}
+# Per object: the routine the Pd side-by-side runs (its benchmark's name without the size), the
+# ideal loop of its kind of work, and the objects' order in the summary.
+SUMMARY = OrderedDict([
+    ("plus", ("plus/signal_plain", "pair_add")),
+    ("minus", ("minus/signal_plain", "pair_add")),
+    ("times", ("times/signal_plain", "pair_multiply")),
+    ("div", ("div/signal_plain", "pair_multiply")),
+    ("pow", ("pow/signal_plain", None)),
+    ("sqrt", ("sqrt/signal", "pair_multiply_scalar")),
+    ("quantize", ("quantize/scalar/quantum:1", "pair_multiply_scalar")),
+    ("wrap", ("wrap/signal/input_signal:1/modulo_signal:0/mode:0", "pair_multiply_scalar")),
+    ("phasor", ("BM_PhasorScalar", "serial_sum")),
+    ("line", ("BM_LineRamp", "serial_sum")),
+    ("count", ("BM_CountRunning", "serial_sum")),
+    ("rampsmooth", ("BM_RampSmoothChanging", "smoothing_chain")),
+    ("biquad", ("BiquadFixed", "biquad_chain")),
+    ("filtercoeff", ("FiltercoeffFixed", None)),
+    ("play", ("play/channels:1", "table_cubic")),
+    ("wave", ("wave/channels:1", "table_linear")),
+    ("index", ("index/channels:1", "table_read")),
+    ("poke", ("poke_signal_index/channels:1", "table_read")),
+])
 
+# The ideal loop of each object's kind of work, for routines whose benchmark names none.
+DEFAULT_IDEALS = {o: kind for o, (_, kind) in SUMMARY.items() if kind}
+
+# The targets in Pd, per row of bench/pd/cost.py: the largest ratio to the peer, and for the
+# objects bound by a serial chain, the largest distance from the ideal loop of that chain in Pd
+# that also meets it.
+TARGETS = OrderedDict([
+    ("plus", (2.5, None)), ("minus", (2.5, None)), ("times", (2.5, None)), ("div", (2.5, None)),
+    ("pow", (1.1, None)), ("sqrt", (1.0, None)), ("quantize", (1.0, None)),
+    ("wrap", (1.0, None)), ("phasor", (1.0, None)), ("line", (2.0, 1.05)),
+    ("count", (1.0, None)), ("rampsmooth", (1.0, None)), ("biquad", (1.0, 1.05)),
+    ("play", (1.0, None)), ("wave", (1.0, None)), ("index", (1.0, None)),
+    ("index-tabread", (1.0, None)), ("poke", (1.0, None)),
+])
+
+# Why a target is missed and what would close it, printed beside a missed target.
+WHY = {
+    "biquad": "The recursion is a multiply and two subtractions a sample in a fixed order "
+              "(the output bits depend on it), which Pd's float32 `biquad~` orders otherwise; "
+              "at block 64 the object runs at the chain's own speed. At block 8 the routine "
+              "spends about 2 ns a call more than the ideal loop with the same chain and the "
+              "same loop (the same instructions per sample; the difference is around the "
+              "loop: the record's history and coefficients read and written through atomic "
+              "accesses, the clear request, the disabled flag). Closing it: history owned by "
+              "the perform routine alone (\"clear\" only through its request), read and "
+              "written in one piece.",
+    "line": "A running ramp is a serial sum of doubles, one add a sample in order (the bits "
+            "of every sample depend on it), where Pd's `line~` sums float32 and its compiler "
+            "may spread the sum over vector lanes. The ideal loop of the same chain in the "
+            "same run shows the chain's own cost; what is left is the call around it.",
+    "index": "Every vector of a buffer reader raises and lowers the buffer's in-use count, two "
+             "locked read-modify-write instructions (about 4.5 ns each on this machine, most of "
+             "the object's cost at block 8 and below); cyclone's objects take no such step. "
+             "Closing it needs another protocol (see the notes on the in-use count).",
+    "index-tabread": "As for cyclone's `index~`: the two locked steps of the in-use count.",
+    "poke": "The two locked steps of the in-use count every vector, and the buffer found by "
+            "name and marked changed every vector, as the object is specified to; cyclone's "
+            "`poke~` does neither.",
+    "play": "The two locked steps of the in-use count every vector (about 9 ns a call), which "
+            "at block 8 weigh about 1.1 ns a sample.",
+    "wave": "The two locked steps of the in-use count every vector.",
+    "phasor": "At block 8 the phase is found and split sample by sample in one pass; what is "
+              "left is the call around it (the phase request, the disabled test, the state "
+              "written back).",
+    "rampsmooth": "The smoothed value is a serial chain of a subtraction, a multiply and an "
+                  "add a sample in double in a fixed order, which the float32 peer runs in "
+                  "float32; the ideal loop of that chain (smoothing_chain) is within a few "
+                  "per cent of the object's routine.",
+    "count": "The call around the count at block 8.",
+    "wrap": "The call around the loop at block 8.",
+    "pow": "The maths library's pow in double on every sample, which the peer calls too; "
+           "what is left is the call around it.",
+}
 
 def label_field(label, key):
     m = re.search(key + r"=(\S+)", label or "")
@@ -136,136 +208,250 @@ def compiler(build):
     return cxx, flags
 
 
+def is_reference(routine):
+    first = routine.split("/")[0]
+    return (first in ("ideal", "float32", "reference", "peer") or "Ideal" in first
+            or first.endswith("Model"))
+
+
+def figure(by_size, n):
+    return (by_size or {}).get(n, (None,))[0]
+
+
+def find(programs, routine):
+    for routines in programs.values():
+        if routine in routines:
+            return routines[routine]
+    return None
+
+
+def pd_rows(pd):
+    return pd.get("objects", {}) if pd else {}
+
+
+def pd_figure(pd, name, block, key):
+    r = pd_rows(pd).get(name, {}).get("blocks", {}).get(str(block), {})
+    return r.get(key)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--cpu", default="?")
     parser.add_argument("--repetitions", default="?")
     parser.add_argument("--pd", help="markdown fragment of the side-by-side in Pd")
+    parser.add_argument("--pd-json", help="its figures (bench/pd/cost.py --json)")
     parser.add_argument("results", nargs="+")
     args = parser.parse_args()
 
     programs, context = load(args.results)
+    pd = None
+    if args.pd_json and os.path.exists(args.pd_json):
+        with open(args.pd_json) as f:
+            pd = json.load(f)
     model, cores = machine()
     cxx, flags = compiler(args.build)
     out = []
     w = out.append
+
+    def pd_ratio(name, block):
+        dp, peer = pd_figure(pd, name, block, "dp"), pd_figure(pd, name, block, "peer")
+        return ratio(dp, peer) if peer and peer > 0.005 else None
+
+    def pd_distance(name, block):
+        dp, ideal = pd_figure(pd, name, block, "dp"), pd_figure(pd, name, block, "ideal")
+        return ratio(dp, ideal) if ideal and ideal > 0.005 else None
+
+    def distance(obj, n):
+        routine, kind = SUMMARY[obj]
+        if not kind:
+            return None
+        return ratio(figure(find(programs, routine), n), figure(find(programs, f"ideal/{kind}"), n))
+
     w("# Performance")
     w("")
-    w("Written by `bench/run-all`; do not edit by hand. Every figure is nanoseconds per sample, "
-      "the median of the repetitions of one run, each routine called directly on vectors of 64 "
-      "and 512 samples (the object's own loop, no chain around it).")
+    w("Written by `bench/run-all`; do not edit by hand. Nanoseconds per sample throughout.")
     w("")
-    w("- **ideal**: the plainest loop of the routine's kind of work (pair add, pair multiply, "
-      "serial sum, table read; `bench/reference/ideal_loops.cpp`), built with the same flags and "
-      "clones; **distance** = routine / ideal. Below 1, the routine's loop is shaped beyond "
-      "the compiler's plain one (the binary operators' eight-lane loop in the x86-64-v4 "
-      "clone). An ideal marked * comes from another program of the same run (that "
-      "program's benchmarks name no ideal of their own yet).")
-    w("- **peer**: a float32 model of the Pd or cyclone object users have today "
-      "(`bench/reference/float32_peers.cpp`); **ratio** = routine / peer. The side-by-side in a "
-      "real Pd run, when it was run, is at the end. `dp.pow~` is compared with `pow~` calling "
-      "the double `pow`; its ratio to the `powf` model is in the references table.")
+    w("## Summary")
     w("")
+    if pd:
+        w(f"In Pd ({pd['pd']}): {pd['instances']} instances of each object and of its nearest "
+          "float32 peer, each in a patch of its own fed the same float32 signals, "
+          f"{pd['seconds']} s of audio at 48 kHz inside a subpatch reblocked to 64 or 8, the "
+          f"median of {pd['rounds']} interleaved rounds (details and method below); "
+          "**ratio** = dp / peer. **distance** = the object's perform routine / the ideal loop "
+          "of its kind of work (`bench/reference/ideal_loops.cpp`, built with the same flags "
+          "and clones), both called directly on vectors of 64 and 8 samples in the same run "
+          "of Google Benchmark; below 1 the routine is shaped beyond the plain loop.")
+    else:
+        w("The side-by-side in Pd was not run (it needs `pd`, `pd-cyclone` and the Pd build); "
+          "only the distances from the ideal loops are given.")
+    w("")
+    w("| object | peer in Pd | dp 64 | peer 64 | ratio 64 | dp 8 | peer 8 | ratio 8 "
+      "| ideal loop | distance 64 | distance 8 |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|")
+    for obj, (routine, kind) in SUMMARY.items():
+        row = pd_rows(pd).get(obj, {})
+        peer = row.get("peer")
+        w(f"| dp.{obj}~ | {'`' + peer.split()[0] + '`' if peer else '–'} "
+          f"| {cell(pd_figure(pd, obj, 64, 'dp'))} | {cell(pd_figure(pd, obj, 64, 'peer'))} "
+          f"| {cell(pd_ratio(obj, 64))} "
+          f"| {cell(pd_figure(pd, obj, 8, 'dp'))} | {cell(pd_figure(pd, obj, 8, 'peer'))} "
+          f"| {cell(pd_ratio(obj, 8))} "
+          f"| {kind or '–'} | {cell(distance(obj, 64))} | {cell(distance(obj, 8))} |")
+    w("")
+
+    if pd:
+        w("## Targets")
+        w("")
+        w("Ratios in Pd at blocks 64 and 8; for `dp.line~` and `dp.biquad~` also the distance "
+          "from the ideal loop of their serial chain in the same Pd run (`bench/pd/ideal/`), "
+          "which meets the target at 1.05 or below. *dp / before*: the object against the "
+          "build before this round's changes, in the same rounds (below 1 is faster).")
+        w("")
+        w("| row | target | ratio 64 | ratio 8 | distance 64 | distance 8 | dp / before 64 "
+          "| dp / before 8 | met |")
+        w("|---|---|---:|---:|---:|---:|---:|---:|---|")
+        missed = []
+        for name, (limit, chain) in TARGETS.items():
+            if name not in pd_rows(pd):
+                continue
+            r64, r8 = pd_ratio(name, 64), pd_ratio(name, 8)
+            d64, d8 = pd_distance(name, 64), pd_distance(name, 8)
+            b64 = ratio(pd_figure(pd, name, 64, "dp"), pd_figure(pd, name, 64, "before"))
+            b8 = ratio(pd_figure(pd, name, 8, "dp"), pd_figure(pd, name, 8, "before"))
+            met_blocks = []
+            for block, r, d in ((64, r64, d64), (8, r8, d8)):
+                ok = r is not None and r <= limit + 0.005
+                if chain and d is not None and d <= chain + 0.005:
+                    ok = True
+                met_blocks.append(ok)
+                if not ok and r is not None:
+                    over = (r / limit - 1) * 100
+                    chain_text = (f", {(d / chain - 1) * 100:.0f} % past the chain's ideal "
+                                  "+ 5 %" if chain and d is not None else "")
+                    missed.append((name, block, over, chain_text))
+            target = f"ratio ≤ {limit}" + (f" or distance ≤ {chain}" if chain else "")
+            w(f"| {pd_rows(pd)[name]['class']} / `{pd_rows(pd)[name]['peer'].split()[0]}` | {target} "
+              f"| {cell(r64)} | {cell(r8)} | {cell(d64)} | {cell(d8)} | {cell(b64)} "
+              f"| {cell(b8)} | {'yes' if all(met_blocks) else 'no'} |")
+        w("")
+        if missed:
+            w("Missed:")
+            w("")
+            for name, block, over, chain_text in missed:
+                why = WHY.get(name.split("-")[0] if name not in WHY else name, "")
+                w(f"- {pd_rows(pd)[name]['class']} at block {block}: {over:.0f} % over its "
+                  f"target ratio{chain_text}. {why}")
+            w("")
+
+    w("## Reference loops")
+    w("")
+    w("The ideal loops (`ideal/`) and the float32 models of the peers (`float32/`, `peer/`, "
+      "`*Model`), called directly like the routines, at vector sizes 1, 8 and 64.")
+    w("")
+    w("| loop | program | 1 | 8 | 64 |")
+    w("|---|---|---:|---:|---:|")
+    seen = set()
+    for program, routines in programs.items():
+        for routine, by_size in routines.items():
+            if not is_reference(routine) or routine in seen:
+                continue
+            seen.add(routine)
+            w(f"| `{routine}` | {program} | {cell(figure(by_size, 1))} | {cell(figure(by_size, 8))} "
+              f"| {cell(figure(by_size, 64))} |")
+    w("")
+
     w("## Machine and build")
     w("")
-    w(f"- CPU: {model}, {cores} logical cores ({isa_flags()}); runs pinned to core {args.cpu}; "
-      f"the perform routines ran their x86-64-v4 clone where the CPU has AVX-512")
+    w(f"- CPU: {model}, {cores} logical cores ({isa_flags()}); benchmarks pinned to core "
+      f"{args.cpu}" + (f", every Pd to core {pd['cpu']}" if pd and pd.get("cpu") is not None
+                       else "") +
+      "; the perform routines ran their x86-64-v4 clone where the CPU has AVX-512")
     w(f"- Compiler: {cxx}")
     w(f"- Object flags: `{flags}`")
+    w(f"- Pd: {pd['pd'] if pd else 'not run'}")
     w(f"- Google Benchmark {context.get('library_version') or benchmark_version()}, "
-      f"{args.repetitions} repetitions "
-      f"in random order; load average at the start: "
+      f"{args.repetitions} repetitions in random order; load average at the start: "
       f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', [])) or '?'}")
     w(f"- Date: {context.get('date', '?')}")
     w("")
 
+    if pd and 1 in pd.get("blocks", []):
+        w("## Block 1 in Pd")
+        w("")
+        w("The same side-by-side at `block~ 1` (no target): every cost is then one call a sample.")
+        w("")
+        w("| row | dp | peer | ratio |")
+        w("|---|---:|---:|---:|")
+        for name, row in pd_rows(pd).items():
+            w(f"| {row['class']} / `{(row['peer'] or '–').split()[0]}` "
+              f"| {cell(pd_figure(pd, name, 1, 'dp'))} "
+              f"| {cell(pd_figure(pd, name, 1, 'peer'))} | {cell(pd_ratio(name, 1))} |")
+        w("")
+    if pd and any(row.get("rebuild_us") for row in pd_rows(pd).values()):
+        w("## DSP rebuild in Pd")
+        w("")
+        w("Microseconds of CPU per box for one rebuild of the DSP chain (dsp on, then off), "
+          "measured over many rebuilds of 1000 boxes.")
+        w("")
+        w("| object | dp | peer |")
+        w("|---|---:|---:|")
+        for name, row in pd_rows(pd).items():
+            r = row.get("rebuild_us") or {}
+            if r:
+                w(f"| {row['class']} | {cell(r.get('dp'))} | {cell(r.get('peer'))} |")
+        w("")
+
+    w("## Every routine")
+    w("")
+    w("Each perform routine called directly on vectors of 1, 8 and 64 samples, the clone the "
+      "dsp method adds (or the one a row names). *ideal*: the loop its distance is taken "
+      "from (marked * where it ran in another program of the same run); *peer*: the float32 "
+      "model its ratio is taken from.")
+    w("")
     all_references = {}
     for routines in programs.values():
         for r, v in routines.items():
             if r.startswith("ideal/"):
                 all_references.setdefault(r, v)
-
-    sections = []  # (program, [(object, [row])], references)
     for program, routines in programs.items():
-        references = {r: v for r, v in routines.items()
-                      if r.startswith(("ideal/", "float32/", "reference/"))}
-        groups = OrderedDict()
-        for routine in sorted(routines, key=lambda r: (object_of(r), r)):
+        rows = [r for r in routines if not is_reference(r)]
+        if not rows:
+            continue
+        w(f"### {program}")
+        w("")
+        w("| routine | 1 | 8 | 64 | ideal | distance 8 | distance 64 | peer | ratio 8 "
+          "| ratio 64 |")
+        w("|---|---:|---:|---:|---|---:|---:|---|---:|---:|")
+        for routine in sorted(rows, key=lambda r: (object_of(r), r)):
             by_size = routines[routine]
-            if routine in references:
-                continue
             label = next((l for _, l in by_size.values() if l), "")
             ideal, peer = label_field(label, "ideal"), label_field(label, "peer")
-            ideal_figures = references.get(f"ideal/{ideal}") if ideal else None
-            if not label and object_of(routine) in DEFAULT_IDEALS:
+            ideal_figures = routines.get(f"ideal/{ideal}") if ideal else None
+            if not ideal and object_of(routine) in DEFAULT_IDEALS:
                 ideal = DEFAULT_IDEALS[object_of(routine)]
-                ideal_figures = all_references.get(f"ideal/{ideal}")
-                if ideal_figures:
+                ideal_figures = routines.get(f"ideal/{ideal}")
+                if not ideal_figures:
+                    ideal_figures = all_references.get(f"ideal/{ideal}")
                     ideal += "*"
-            t = [by_size.get(n, (None,))[0] for n in SIZES]
-            i = [(ideal_figures or {}).get(n, (None,))[0] for n in SIZES]
-            p = [references.get(f"float32/{peer}", {}).get(n, (None,))[0] if peer else None
-                 for n in SIZES]
-            groups.setdefault(object_of(routine), []).append(
-                dict(routine=routine, ideal=ideal, peer=peer, t=t, i=i, p=p,
-                     d=[ratio(a, b) for a, b in zip(t, i)],
-                     r=[ratio(a, b) for a, b in zip(t, p)]))
-        if groups:
-            sections.append((program, groups, references))
-
-    def worst(rows, key, k):
-        values = [row[key][k] for row in rows if row[key][k] is not None]
-        return max(values) if values else None
-
-    w("## Summary")
-    w("")
-    w("Per object, the largest distance from the ideal and the largest ratio to the float32 peer "
-      "over its routines.")
-    w("")
-    w("| object | routines | distance 64 | distance 512 | ratio 64 | ratio 512 |")
-    w("|---|---|---|---|---|---|")
-    for program, groups, _ in sections:
-        for obj, rows in groups.items():
-            w(f"| {obj} | {len(rows)} | {cell(worst(rows, 'd', 0))} | {cell(worst(rows, 'd', 1))} "
-              f"| {cell(worst(rows, 'r', 0))} | {cell(worst(rows, 'r', 1))} |")
-    w("")
-
-    for program, groups, references in sections:
-        w(f"## {program}")
+            peer_figures = routines.get(f"float32/{peer}") if peer else None
+            t = [figure(by_size, n) for n in SIZES]
+            d = [ratio(figure(by_size, n), figure(ideal_figures, n)) for n in (8, 64)]
+            r = [ratio(figure(by_size, n), figure(peer_figures, n)) for n in (8, 64)]
+            w(f"| `{routine}` | {cell(t[0])} | {cell(t[1])} | {cell(t[2])} | {ideal or '–'} "
+              f"| {cell(d[0])} | {cell(d[1])} | {peer or '–'} | {cell(r[0])} | {cell(r[1])} |")
         w("")
-        for obj, rows in groups.items():
-            w(f"### {obj}")
-            w("")
-            w("| routine | 64 | 512 | ideal | ideal 64 | ideal 512 | distance 64 | distance 512 "
-              "| peer | peer 64 | peer 512 | ratio 64 | ratio 512 |")
-            w("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-            for row in rows:
-                t, i, p, d, r = row["t"], row["i"], row["p"], row["d"], row["r"]
-                w(f"| `{row['routine']}` | {cell(t[0])} | {cell(t[1])} | {row['ideal'] or '–'} "
-                  f"| {cell(i[0])} | {cell(i[1])} | {cell(d[0])} | {cell(d[1])} "
-                  f"| {row['peer'] or '–'} | {cell(p[0])} | {cell(p[1])} | {cell(r[0])} "
-                  f"| {cell(r[1])} |")
-            w("")
-        if references:
-            w(f"#### References run in {program}")
-            w("")
-            w("| loop | 64 | 512 |")
-            w("|---|---|---|")
-            for routine, by_size in sorted(references.items()):
-                w(f"| `{routine}` | {cell(by_size.get(64, (None,))[0])} "
-                  f"| {cell(by_size.get(512, (None,))[0])} |")
-            w("")
 
-    w("## Side by side in Pd")
+    w("## Side by side in Pd, in detail")
     w("")
     if args.pd and os.path.exists(args.pd):
         with open(args.pd) as f:
             w(f.read().rstrip())
     else:
-        w("Not run: it needs `pd`, `pd-cyclone`, `bench/pd/cost` and the Pd build of the objects.")
+        w("Not run: it needs `pd`, `pd-cyclone` and the Pd build of the objects.")
     w("")
-    sys.stdout.write("\n".join(out))
+    sys.stdout.write("\n".join(out) + "\n")
 
 
 if __name__ == "__main__":

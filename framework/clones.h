@@ -34,6 +34,12 @@ inline int detect_isa_level() {
 // Read once when the plug-in (or program) loads, so that a perform routine only tests an int.
 inline const int isa_level = detect_isa_level();
 
+// Whether the object whose record (a t_pxobject) is argument k of a perform routine's list is
+// disabled by the host.
+inline bool disabled_at(const t_int* w, int k) {
+  return reinterpret_cast<const t_pxobject*>(w[k])->z_disabled != 0;
+}
+
 // The clone of a routine for this processor.
 inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfroutine baseline) {
   if (isa_level >= 4) return v4;
@@ -69,7 +75,7 @@ inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfrout
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body(w); } \
   t_int* name##_baseline(t_int* w) { return body(w); }        \
-  t_int* name(t_int* w) {                                     \
+  [[maybe_unused]] t_int* name(t_int* w) {                    \
     if (::dp::isa_level >= 4) return name##_v4(w);            \
     if (::dp::isa_level >= 3) return name##_v3(w);            \
     return name##_baseline(w);                                \
@@ -85,8 +91,35 @@ inline t_perfroutine chosen_clone(t_perfroutine v4, t_perfroutine v3, t_perfrout
   DP_TARGET_V4 t_int* name##_v4(t_int* w) { return body<4>(w); } \
   DP_TARGET_V3 t_int* name##_v3(t_int* w) { return body<3>(w); } \
   t_int* name##_baseline(t_int* w) { return body<0>(w); }        \
-  t_int* name(t_int* w) {                                        \
+  [[maybe_unused]] t_int* name(t_int* w) {                       \
     if (::dp::isa_level >= 4) return name##_v4(w);               \
     if (::dp::isa_level >= 3) return name##_v3(w);               \
     return name##_baseline(w);                                   \
+  }
+
+// DP_PERFORM_CLONES for a routine that does nothing while the host has its object disabled:
+// its record is argument record_at, and it then returns w + words. The test is a routine of its
+// own that jumps to the body, so the body has no early return of its own. Compiled with one,
+// GCC kept the record's pointer in a vector register around the loop in dp.biquad~, which cost
+// about 2 ns a call at 8 samples; the body apart runs as fast as a loop without the test.
+#define DP_PERFORM_CLONES_UNLESS_DISABLED(name, body, record_at, words)                        \
+  [[gnu::noinline]] static DP_TARGET_V4 t_int* name##_running_v4(t_int* w) { return body(w); } \
+  [[gnu::noinline]] static DP_TARGET_V3 t_int* name##_running_v3(t_int* w) { return body(w); } \
+  [[gnu::noinline]] static t_int* name##_running_baseline(t_int* w) { return body(w); }        \
+  DP_TARGET_V4 t_int* name##_v4(t_int* w) {                                                    \
+    if (::dp::disabled_at(w, record_at)) return w + (words);                                   \
+    return name##_running_v4(w);                                                               \
+  }                                                                                            \
+  DP_TARGET_V3 t_int* name##_v3(t_int* w) {                                                    \
+    if (::dp::disabled_at(w, record_at)) return w + (words);                                   \
+    return name##_running_v3(w);                                                               \
+  }                                                                                            \
+  t_int* name##_baseline(t_int* w) {                                                           \
+    if (::dp::disabled_at(w, record_at)) return w + (words);                                   \
+    return name##_running_baseline(w);                                                         \
+  }                                                                                            \
+  [[maybe_unused]] t_int* name(t_int* w) {                                                     \
+    if (::dp::isa_level >= 4) return name##_v4(w);                                             \
+    if (::dp::isa_level >= 3) return name##_v3(w);                                             \
+    return name##_baseline(w);                                                                 \
   }

@@ -20,6 +20,29 @@ inline void split(double value, float* plain, float* hires, int32_t i) {
   hires[i] = static_cast<float>(value - static_cast<double>(rounded));
 }
 
+// split on eight values at once (scaled first, each multiplied by `scale`, in the overload that
+// takes one): the same operations in vector lanes, so the same bits. For the values a serial
+// loop has just made in registers: stored one at a time and read back as a vector, they would
+// wait for their stores to land.
+using EightDoubles = double __attribute__((vector_size(64)));
+[[gnu::always_inline]] inline void split_eight(EightDoubles values, float* plain, float* hires) {
+  using Floats = float __attribute__((vector_size(32)));
+  const Floats rounded = __builtin_convertvector(values, Floats);
+  const Floats remainder =
+      __builtin_convertvector(values - __builtin_convertvector(rounded, EightDoubles), Floats);
+  std::memcpy(plain, &rounded, sizeof rounded);
+  std::memcpy(hires, &remainder, sizeof remainder);
+}
+
+[[gnu::always_inline]] inline void split_eight(const double (&v)[8], float* plain, float* hires) {
+  split_eight(EightDoubles{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, plain, hires);
+}
+
+[[gnu::always_inline]] inline void split_eight(const double (&v)[8], double scale, float* plain,
+                                               float* hires) {
+  split_eight(EightDoubles{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]} * scale, plain, hires);
+}
+
 inline uint64_t bits_of(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);

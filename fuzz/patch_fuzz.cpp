@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   Patch patch;
   Failure failure;
-  if (!standin::cli::parse_patch("fuzz.maxpat", text, &patch, &failure)) return 0;
+  if (!standin::cli::parse_patch("fuzz.maxpat", text, &patch, &failure, /*read_files=*/false))
+    return 0;
   for (const auto& patcher : patch.patchers) {
     for (const PatchBox& box : patcher->boxes) {
       if (box.text.find("read") != std::string::npos || box.text.find("write") != std::string::npos)

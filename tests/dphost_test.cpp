@@ -433,17 +433,16 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(sig + "," + box("obj-5", "nosuch~ 1 2")),
        {"box obj-5 \"nosuch~ 1 2\"", "no plug-in nosuch~.mxl"}},
       {"unsupported box class",
-       patch_json(box("obj-6", "", "umenu")),
-       {"box obj-6 (umenu)", "not supported"}},
+       patch_json(box("obj-6", "", "kslider")),
+       {"box obj-6 (kslider)", "not supported"}},
       {"unsupported class in a subpatcher",
        patch_json(R"({"box": {"id": "obj-7", "maxclass": "newobj", "text": "p inner",
                               "patcher": {"boxes": [)" +
-                  box("obj-1", "cycle~ 440") + R"(], "lines": []}}})"),
-       {"box obj-7/obj-1 \"cycle~ 440\"", "not supported"}},
-      {"empty object box", patch_json(box("obj-8", "")), {"box obj-8", "no text"}},
+                  box("obj-1", "tapin~ 440") + R"(], "lines": []}}})"),
+       {"box obj-7/obj-1 \"tapin~ 440\"", "not supported"}},
       {"number as object name",
        patch_json(box("obj-8", "3 4")),
-       {"must start with an object name"}},
+       {"box obj-8 \"3 4\" (a number: the host's int or float object)", "not supported"}},
       {"bad creation argument",
        patch_json(box("obj-9", "sig~ loud")),
        {"box obj-9 \"sig~ loud\"", "must be a number"}},
@@ -554,6 +553,9 @@ TEST_F(Dphost, UsageErrorsExitWith2) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("dphost render PATCH"), std::string::npos);
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "dphost " DP_VERSION "\n");
 }
 
 TEST_F(Dphost, FilesThatCannotBeUsedExitWith1) {
@@ -1218,11 +1220,11 @@ TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
 }
 
 TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
-  const std::string inner = box("a", "*~ 0.5") + "," + box("b", "sig~") + "," +
+  const std::string inner = box("a", "delay~ 0.5") + "," + box("b", "sig~") + "," +
                             sub_json("deeper", "p deeper", box("c", "nosuch~ 3"));
   const std::string path = patch_file(
       "far.maxpat",
-      patch_json(box("obj-1", "cycle~ 440") + "," + box("obj-2", "", "toggle") + "," +
+      patch_json(box("obj-1", "tapin~ 440") + "," + box("obj-2", "", "toggle") + "," +
                  box("obj-3", "", "live.dial") + "," + sub_json("obj-4", "p inner", inner) + "," +
                  R"({"box": {"id": "obj-5", "maxclass": "bpatcher", "name": "other.maxpat"}},)" +
                  box("obj-6", "p lost") + "," +
@@ -1233,11 +1235,11 @@ TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
   expect_one_error_line(
       r, 1,
       {path + ": 7 boxes of classes dphost does not have (not supported): ",
-       "box obj-1 \"cycle~ 440\" (no plug-in cycle~.mxl on the search path); ",
-       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (a patcher in a file of its own); ",
+       "box obj-1 \"tapin~ 440\" (no plug-in tapin~.mxl on the search path); ",
+       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (its file other.maxpat is not beside the patch or on the search path); ",
        "box obj-6 \"p lost\" (a subpatcher box without its patcher); ",
        "box obj-7 \"gen~\" (no plug-in gen~.mxl on the search path)",
-       "box obj-4/a \"*~ 0.5\" (no plug-in *~.mxl on the search path)",
+       "box obj-4/a \"delay~ 0.5\" (no plug-in delay~.mxl on the search path)",
        "box obj-4/deeper/c \"nosuch~ 3\""},
       "unsupported boxes");
   EXPECT_EQ(r.err.find("toggle"), std::string::npos) << "a toggle is supported";
@@ -1274,7 +1276,11 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
       "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",  "scope~",
       "meter~", "spectroscope~", "live.meter~", "live.scope~", "send",   "s",        "receive",
       "r",      "send~",         "receive~",    "trigger",     "t",      "loadmess", "delay",
-      "del",    "metro"};
+      "del",    "metro",         "qmetro",      "prepend",     "append", "select",   "sel",
+      "route",  "+",             "-",           "*",           "/",      "pack",     "pak",
+      "unpack", "gate",          "counter",     "scale",       "*~",     "+~",       "-~",
+      "/~",     "cycle~",        "phasor~",     "line~",       "noise~", "selector~", "gate~",
+      "gain~",  "slider",        "umenu",       "textbutton",  "attrui", "key",      "thispatcher"};
   const Outcome list = run({"list"});
   ASSERT_EQ(list.status, 0) << list.err;
   const std::vector<std::string> listed = lines_of(list.out);
@@ -1287,6 +1293,12 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_EQ(r.out.rfind(name, 0), 0u) << r.out;
   }
+  // zl has no mode of its own: it is described in one.
+  const Outcome zl = run({"info", "zl slice 2"});
+  EXPECT_EQ(zl.status, 0) << zl.err;
+  EXPECT_NE(zl.out.find("outlets:\n  0  Result (zl slice)\n  1  Remainder (zl slice)\n"),
+            std::string::npos)
+      << zl.out;
   EXPECT_NE(run({"info", "t b f 3"})
                 .out.find("outlets:\n  0  Outlet 0: b\n  1  Outlet 1: f\n"
                           "  2  Outlet 2: 3\n"),

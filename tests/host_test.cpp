@@ -330,6 +330,29 @@ TEST(Atoms, WordsBecomeIntsFloatsOrSymbols) {
   EXPECT_EQ(standin::atoms_text(list), "a , b ; c");
 }
 
+TEST(Atoms, QuotesMakeOneSymbolAndBackslashesPlainCharacters) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {R"(print "two words")", {"print", "two words"}},
+      {R"("hello, there; world!")", {"hello, there; world!"}},
+      {R"(hello\, there\, world!)", {"hello,", "there,", "world!"}},
+      {R"(a\;b \$1 \"q\" back\\slash)", {"a;b", "\\$1", "\"q\"", "back\\slash"}},
+      {R"(\, ";" \$10 \$x)", {"\\,", "\\;", "$10", "$x"}},
+      {R"(x"y z"w "" end)", {"xy zw", "", "end"}},
+      {R"("5" \-3 5)", {"5", "-3", "#5"}},
+      {R"("unclosed, quote)", {"unclosed, quote"}},
+  };
+  for (const auto& [text, words] : cases) {
+    const std::vector<t_atom> atoms = standin::parse_atoms(text);
+    std::vector<std::string> got;
+    for (const t_atom& a : atoms) {
+      std::string word = a.a_type == A_SYM ? "" : "#";  // a number shows as #N
+      word += a.a_type == A_SYM ? a.a_w.w_sym->s_name : standin::atom_text(a);
+      got.push_back(word);
+    }
+    EXPECT_EQ(got, words) << text;
+  }
+}
+
 TEST(Atoms, GettersGiveDefaultsOutsideTheList) {
   const auto atoms = standin::parse_atoms("5 2.75 -1e20 sym");
   EXPECT_EQ(atom_getintarg(0, 4, atoms.data()), 5);

@@ -24,11 +24,11 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // The pairs the objects write: remainders of dp::split over the whole double range and its edges,
 // and float32 values with a zero hi-res half (pass-throughs, single signals, zeros).
 std::vector<double> values_to_split() {
-  std::vector<double> v = {0.0,          -0.0,        1.0,       -1.0,       1.0 / 3.0,
-                           16777217.0,   -16777217.0, 1e-300,    -1e-300,    0x1p-149,
-                           0x1.8p-149,   0x1p-150,    -0x1p-150, 0x1p-126,   0x1.fffffep-127,
-                           FLT_MAX,      -FLT_MAX,    1e300,     -1e300,     0x1.000001p0,
-                           1.0 + 0x1p-60, 0x1p24 + 0.5, inf,     -inf,       nan};
+  std::vector<double> v = {0.0,           -0.0,         1.0,       -1.0,     1.0 / 3.0,
+                           16777217.0,    -16777217.0,  1e-300,    -1e-300,  0x1p-149,
+                           0x1.8p-149,    0x1p-150,     -0x1p-150, 0x1p-126, 0x1.fffffep-127,
+                           FLT_MAX,       -FLT_MAX,     1e300,     -1e300,   0x1.000001p0,
+                           1.0 + 0x1p-60, 0x1p24 + 0.5, inf,       -inf,     nan};
   std::mt19937_64 random(18);
   std::uniform_real_distribution<double> mantissa(1.0, 2.0);
   std::uniform_int_distribution<int> exponent(-160, 140);
@@ -45,7 +45,8 @@ TEST(WideSignals, PairToPairKeepsEveryBitTheObjectWrote) {
   std::vector<float> plain(n), hires(n);
   for (int i = 0; i < n; ++i) dp::split(values[i], plain.data(), hires.data(), i);
   // Float32 values with a zero or negative-zero hi-res half.
-  for (float f : {0.0f, -0.0f, 1.5f, -FLT_MAX, FLT_MIN / 8, std::numeric_limits<float>::infinity()}) {
+  for (float f :
+       {0.0f, -0.0f, 1.5f, -FLT_MAX, FLT_MIN / 8, std::numeric_limits<float>::infinity()}) {
     plain.push_back(f);
     hires.push_back(0.0f);
     plain.push_back(f);
@@ -59,10 +60,10 @@ TEST(WideSignals, PairToPairKeepsEveryBitTheObjectWrote) {
   dp::wide::narrow_pair(plain_wide.data(), hires_wide.data(), plain_back.data(), hires_back.data(),
                         total);
   for (int i = 0; i < total; ++i) {
-    ASSERT_EQ(bits(plain_back[i]), bits(plain[i])) << std::hexfloat << "plain " << plain[i]
-                                                   << " hi-res " << hires[i];
-    ASSERT_EQ(bits(hires_back[i]), bits(hires[i])) << std::hexfloat << "plain " << plain[i]
-                                                   << " hi-res " << hires[i];
+    ASSERT_EQ(bits(plain_back[i]), bits(plain[i]))
+        << std::hexfloat << "plain " << plain[i] << " hi-res " << hires[i];
+    ASSERT_EQ(bits(hires_back[i]), bits(hires[i]))
+        << std::hexfloat << "plain " << plain[i] << " hi-res " << hires[i];
   }
 }
 
@@ -74,8 +75,8 @@ TEST(WideSignals, PlainOutletCarriesTheWholeValue) {
   const Case cases[] = {
       {16777216.0f, 1.0f, 16777217.0},  // a count past 2^24
       {1.0f, 0x1p-30f, 1.0 + 0x1p-30},
-      {-0.0f, 0.0f, -0.0},                                              // not the sum's +0
-      {std::numeric_limits<float>::infinity(), NAN, inf},               // a split infinity
+      {-0.0f, 0.0f, -0.0},                                 // not the sum's +0
+      {std::numeric_limits<float>::infinity(), NAN, inf},  // a split infinity
       {-std::numeric_limits<float>::infinity(), NAN, -inf},
   };
   for (const Case& c : cases) {
@@ -111,6 +112,15 @@ TEST(WideSignals, InletsAsConnected) {
     EXPECT_EQ(bits(plain), bits(c.plain)) << c.what;
     EXPECT_EQ(bits(hires), bits(c.hires)) << c.what;
   }
+  // A constant at either inlet of the pair: the sum, split.
+  float plain = untouched, hires = untouched;
+  dp::wide::narrow_pair_sum(nullptr, &value, &plain, &hires, 1);
+  EXPECT_EQ(bits(plain), bits(split_plain));
+  EXPECT_EQ(bits(hires), bits(split_hires));
+  const double quarter = 0.25;
+  dp::wide::narrow_pair_sum(&value, &quarter, &plain, &hires, 1);
+  EXPECT_EQ(bits(dp::join(plain, hires)), bits(value + 0.25));
+
   float single = untouched;
   dp::wide::narrow_single(&value, &single, 1);
   EXPECT_EQ(bits(single), bits(static_cast<float>(value)));
@@ -130,7 +140,8 @@ TEST(WideSignals, RolesFromHelpTexts) {
         "(signal/float) Value B Input", "(signal) Value B Hi-Res Input "},
        {P, H, P, H}},
       {{"(signal) Table Position (from 0 to 1)", "(signal) Table Position Hi-Res Input",
-        "(signal/float) Starting Table Location in ms", "(signal/float) Ending Table Location in ms"},
+        "(signal/float) Starting Table Location in ms",
+        "(signal/float) Ending Table Location in ms"},
        {P, H, S, S}},
       {{"(signal/float) Sample Value to Write", "(signal/float) Sample Index",
         "(signal) Sample Index Hi-Res Input"},

@@ -91,6 +91,51 @@ void table_read(benchmark::State& state) {
   run(state, DP_CHOSEN_CLONE(reference::table_read), w, n);
 }
 
+// White noise in (-1, 1) through a resonant lowpass, as the Pd side-by-side feeds dp.biquad~.
+void biquad_chain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Operands v(n);
+  for (int i = 0; i < n; ++i) split(v.a_plain[i] - 1.25, v.a_plain.data(), v.a_hires.data(), i);
+  reference::BiquadChain f{0.2, 0.4, 0.2, -0.5, 0.3, 0, 0, 0, 0};
+  t_int w[] = {0,
+               word(&f),
+               word(v.a_plain.data()),
+               word(v.a_hires.data()),
+               word(v.out_plain.data()),
+               word(v.out_hires.data()),
+               n};
+  run(state, DP_CHOSEN_CLONE(reference::biquad_chain), w, n);
+}
+
+// An input that changes at every sample, as noise into a smoother.
+void smoothing_chain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Operands v(n);
+  reference::SmoothingChain c{0.0, 0.01};
+  t_int w[] = {0,
+               word(&c),
+               word(v.a_plain.data()),
+               word(v.a_hires.data()),
+               word(v.out_plain.data()),
+               word(v.out_hires.data()),
+               n};
+  run(state, DP_CHOSEN_CLONE(reference::smoothing_chain), w, n);
+}
+
+// A second of samples at 48 kHz, read along a ramp over it (times in ms, or phases).
+void float_table(benchmark::State& state, t_perfroutine routine, double scale) {
+  const int n = static_cast<int>(state.range(0));
+  Operands v(n);
+  constexpr int frames = 48000;
+  std::vector<float> samples(frames);
+  for (int k = 0; k < frames; ++k) samples[k] = static_cast<float>(k % 1000) / 1000.0f;
+  for (int i = 0; i < n; ++i) split(scale * (i + 0.37) / n, v.a_plain.data(), v.a_hires.data(), i);
+  const reference::FloatTable table{samples.data(), frames, 48.0};
+  t_int w[] = {
+      0, word(&table), word(v.a_plain.data()), word(v.a_hires.data()), word(v.out_plain.data()), n};
+  run(state, routine, w, n);
+}
+
 void float32_two_signals(benchmark::State& state, t_perfroutine routine) {
   const int n = static_cast<int>(state.range(0));
   Operands v(n);
@@ -130,6 +175,10 @@ void register_references(std::initializer_list<int> sizes) {
       DP_CHOSEN_CLONE(reference::pair_multiply_scalar));
   add("ideal/serial_sum", serial_sum);
   add("ideal/table_read", table_read);
+  add("ideal/biquad_chain", biquad_chain);
+  add("ideal/smoothing_chain", smoothing_chain);
+  add("ideal/table_cubic", float_table, DP_CHOSEN_CLONE(reference::table_cubic), 999.0);
+  add("ideal/table_linear", float_table, DP_CHOSEN_CLONE(reference::table_linear), 1.0);
   add("float32/add", float32_two_signals, DP_CHOSEN_CLONE(float32_peer::add));
   add("float32/add_scalar", float32_signal_and_scalar, DP_CHOSEN_CLONE(float32_peer::add_scalar));
   add("float32/subtract", float32_two_signals, DP_CHOSEN_CLONE(float32_peer::subtract));

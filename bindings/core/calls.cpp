@@ -61,7 +61,8 @@ std::string describe(const char* who, const char* selector) {
 
 bool call_with_kinds(const char* who, const char* selector, method function,
                      const std::vector<int16_t>& kinds, void* self, t_symbol* selector_symbol,
-                     long argc, const t_atom* argv, void** result) {
+                     long argc, const t_atom* argv, void** result, const double* whole,
+                     long whole_count) {
   if (!function) return false;
   if (argc < 0 || !argv) argc = 0;
   auto integer = [](intptr_t v) { return Argument{false, v, 0.0}; };
@@ -95,7 +96,9 @@ bool call_with_kinds(const char* who, const char* selector, method function,
                   position, atom_text(*atom).c_str());
             return false;
           }
-          const double v = present ? atom_getfloatarg(0, 1, atom) : 0.0;
+          const double v = !present                         ? 0.0
+                           : whole && used < whole_count ? whole[used]
+                                                         : atom_getfloatarg(0, 1, atom);
           if (kind == A_LONG || kind == A_DEFLONG)
             a = integer(dp::truncate_int32(v));
           else

@@ -24,7 +24,8 @@ t_symbol* number_selector(const t_atom& a) { return gensym(a.a_type == A_LONG ? 
 
 }  // namespace
 
-void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms) {
+void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
+              const double* whole_number) {
   t_class* cls = object->cls;
   const char* name = cls->name.c_str();
   if (object->released || !object->record) return;
@@ -43,7 +44,9 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
 
   const std::string sel = selector->s_name;
   const bool number_message = sel == "int" || sel == "float";
-  const double number = atoms.empty() ? 0.0 : atom_getfloatarg(0, 1, atoms.data());
+  const double number = atoms.empty()  ? 0.0
+                        : whole_number ? *whole_number
+                                       : atom_getfloatarg(0, 1, atoms.data());
   const bool number_ok = atoms.empty() || atoms[0].a_type != A_SYM;
   const bool at_number_inlet =
       object->number_inlet_n > 0 && inlet == object->number_inlet_position();
@@ -66,7 +69,7 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
              (at_number_inlet ||
               (!cls->find(selector) && (cls->int_handler || cls->float_handler)))) {
     // A one-number list is that number, wherever a number is taken.
-    dispatch(object, inlet, number_selector(atoms[0]), atoms);
+    dispatch(object, inlet, number_selector(atoms[0]), atoms, whole_number);
   } else if (at_number_inlet) {
     // The number-only inlet: int and float reach the addinx/addftx handlers of its n.
     method ih = find_inlet_handler(cls->int_inlet_handlers);
@@ -84,7 +87,8 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
       error("%s: \"%s\" is called by the host only", name, sel.c_str());
     } else {
       dp::handlers::call_with_kinds(name, sel.c_str(), h->function, h->kinds, record, selector,
-                                    static_cast<long>(atoms.size()), atoms.data(), nullptr);
+                                    static_cast<long>(atoms.size()), atoms.data(), nullptr,
+                                    whole_number, whole_number ? 1 : 0);
     }
   } else if (const t_class::Handler* any = cls->find(gensym("anything"))) {
     // A class that registers "anything" gets every selector it has no handler of its own for.
@@ -96,6 +100,18 @@ void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t
 
   object->current_inlet = saved_inlet;
   --message_depth;
+}
+
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value) {
+  t_atom atom{};
+  if (selector->s_name == std::string("int") && value >= -2147483648.0 && value < 2147483648.0) {
+    atom.a_type = A_LONG;
+    atom.a_w.w_long = dp::truncate_int32(value);
+  } else {
+    atom.a_type = A_FLOAT;
+    atom.a_w.w_float = static_cast<float>(value);
+  }
+  dispatch(object, inlet, selector, {atom}, &value);
 }
 
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms) {

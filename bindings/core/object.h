@@ -53,7 +53,9 @@ Object*& being_created();
 // Runs the class's new method with the creation arguments converted to its kinds. True when it
 // made the object's record and the object is kept; otherwise one console line says why (the
 // object's own, or the core's when it gave none) and the record, if any, is released.
-bool construct(Object* object, const std::vector<t_atom>& arguments);
+// `whole`, when given, holds each argument's number as a host whose numbers are doubles had it.
+bool construct(Object* object, const std::vector<t_atom>& arguments,
+               const std::vector<double>* whole = nullptr);
 // Gives the record back to the binding (once; later calls do nothing).
 void release_record(Object* object);
 
@@ -62,7 +64,14 @@ void release_record(Object* object);
 // Delivers a message at an inlet: int and float to the number handlers (at the number-only
 // inlet, to its addinx/addftx handlers), bang to the bang handler, a selector to its handler or
 // to "anything", a one-number list as that number; anything else is one console line.
-void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms);
+// whole_number, when given, is the first atom's number as the host had it (a host whose
+// numbers are doubles), for the number handlers and a handler's number kinds, which take a double.
+void dispatch(Object* object, int inlet, t_symbol* selector, const std::vector<t_atom>& atoms,
+              const double* whole_number = nullptr);
+// An int or float message (selector "int" or "float") whose number is a double, from a host
+// whose numbers are: dispatch with the number handlers given `value` whole (an atom would hold a
+// float32); handlers that take atoms get it as an atom.
+void dispatch_number(Object* object, int inlet, t_symbol* selector, double value);
 // The same message as atoms, as a message box writes it: a word first is the selector, one
 // number is an int or a float, several are a list, none is bang.
 void dispatch_atoms(Object* object, int inlet, std::vector<t_atom> atoms);

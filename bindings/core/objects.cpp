@@ -19,7 +19,8 @@ void release_record(Object* object) {
   binding::free_record(object, object->record, object->record_size);
 }
 
-bool construct(Object* object, const std::vector<t_atom>& arguments) {
+bool construct(Object* object, const std::vector<t_atom>& arguments,
+               const std::vector<double>* whole) {
   t_class* cls = object->cls;
   const char* name = cls->name.c_str();
   if (!cls->new_method) {
@@ -32,7 +33,8 @@ bool construct(Object* object, const std::vector<t_atom>& arguments) {
   void* made = nullptr;
   const bool called = dp::handlers::call_with_kinds(
       name, nullptr, cls->new_method, cls->new_kinds, nullptr, gensym(name),
-      static_cast<long>(arguments.size()), arguments.data(), &made);
+      static_cast<long>(arguments.size()), arguments.data(), &made,
+      whole ? whole->data() : nullptr, whole ? static_cast<long>(whole->size()) : 0);
   being_created() = outer;
   if (called && (!made || made != object->record)) {
     // One line says why: the object's own, or this one when it gave none.

@@ -28,6 +28,9 @@
 //   zeros for the plain half), except that a hi-res inlet with something still gets its input
 //   rounded to float32, as a float32 host would deliver it;
 // - single inlet: its input rounded to float32, when it has one.
+// - a pair where either inlet has a number standing for a signal (a host's constant for an
+//   unconnected inlet) rather than an object's outlet (narrow_pair_sum): the two inputs are
+//   added in double (a null one counts 0) and the sum split into the pair.
 //
 // What is not exact: a pair whose hi-res half does not come from the same object's outlet as its
 // plain half (a host signal into a hi-res inlet), and several connections summed into one inlet
@@ -87,8 +90,8 @@ inline float recovered_plain(double value, double hires) {
 }
 
 // An outlet pair of the object into the host's two 64-bit outlet vectors.
-inline void widen_pair(const float* plain, const float* hires, double* plain_out,
-                       double* hires_out, int32_t n) {
+inline void widen_pair(const float* plain, const float* hires, double* plain_out, double* hires_out,
+                       int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const float p = plain[i];
     const float h = hires[i];
@@ -103,8 +106,8 @@ inline void widen_single(const float* from, double* to, int32_t n) {
 
 // The host's vectors at a pair of inlets (null where an inlet has nothing) into the object's two
 // float32 vectors, as the comment at the top says.
-inline void narrow_pair(const double* plain_in, const double* hires_in, float* plain,
-                        float* hires, int32_t n) {
+inline void narrow_pair(const double* plain_in, const double* hires_in, float* plain, float* hires,
+                        int32_t n) {
   if (!plain_in) {
     if (hires_in)
       for (int32_t i = 0; i < n; ++i) hires[i] = static_cast<float>(hires_in[i]);
@@ -118,6 +121,14 @@ inline void narrow_pair(const double* plain_in, const double* hires_in, float* p
     const double h = hires_in[i];
     plain[i] = recovered_plain(plain_in[i], h);
     hires[i] = static_cast<float>(h);
+  }
+}
+
+inline void narrow_pair_sum(const double* plain_in, const double* hires_in, float* plain,
+                            float* hires, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double value = (plain_in ? plain_in[i] : 0.0) + (hires_in ? hires_in[i] : 0.0);
+    split(value, plain, hires, i);
   }
 }
 

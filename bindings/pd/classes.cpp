@@ -20,7 +20,8 @@ void load_class(const char* name, int (*main_function)()) {
     return;
   }
   the_class() = c;
-  pd::make_class({c->name.c_str(), c->signal_class, c->find(gensym("dblclick")) != nullptr});
+  pd::make_class({c->name.c_str(), c->signal_class, c->find(gensym("dblclick")) != nullptr,
+                  numbers_as_constants(c)});
 }
 
 }  // namespace dppd

@@ -27,10 +27,12 @@ void* create(void* box, void* canvas, int argc, const Atom* argv) {
   instance->cls = cls;
   instance->box = box;
   instance->canvas = canvas;
+  instance->arguments = from_pd(argc, argv);
+  instance->whole_arguments = numbers_from_pd(argc, argv);
   bool made = false;
   {
     CurrentScope scope(instance);
-    made = dp::core::construct(instance, from_pd(argc, argv));
+    made = dp::core::construct(instance, instance->arguments, &instance->whole_arguments);
   }
   if (!made) {
     for (t_outlet* o : instance->outlets) delete o;
@@ -51,6 +53,7 @@ void* create(void* box, void* canvas, int argc, const Atom* argv) {
 void destroy(void* opaque) {
   auto* instance = static_cast<Instance*>(opaque);
   if (!instance) return;
+  release_channels(instance);
   {
     CurrentScope scope(instance);
     if (instance->cls->free_method && !instance->released)
@@ -65,14 +68,35 @@ void destroy(void* opaque) {
 void message(void* opaque, int inlet, void* selector, int argc, const Atom* argv) {
   auto* instance = static_cast<Instance*>(opaque);
   if (!instance) return;
-  std::vector<t_atom> atoms = from_pd(argc, argv);
   auto* sel = static_cast<t_symbol*>(selector);
+  const bool one_number =
+      argc == 1 && !argv[0].is_symbol && (sel == gensym("float") || sel == gensym("list"));
+  if (one_number && numbers_as_constants(instance->cls) &&
+      inlet < std::max<int>(instance->signal_inlets, 1)) {
+    pd::set_signal_constant(instance->box, inlet, argv[0].number);
+    return;
+  }
+  std::vector<t_atom> atoms = from_pd(argc, argv);
   if (sel == gensym("float")) {
     // Pd has one kind of number; a whole one is an int, as a box's "3" is on the other host.
     if (atoms.size() == 1 && atoms[0].a_type == A_LONG) sel = gensym("int");
   }
-  CurrentScope scope(instance);
-  dp::core::dispatch(instance, inlet, sel, atoms);
+  // The host's atoms hold float32; a number handler gets the number whole, as Pd had it (a
+  // double-precision Pd's double).
+  const double* whole_number = argc > 0 && !argv[0].is_symbol ? &argv[0].number : nullptr;
+  {
+    CurrentScope scope(instance);
+    dp::core::dispatch(instance, inlet, sel, atoms, whole_number);
+  }
+  // A multichannel box: the same message to every further channel (its lines are the first's).
+  for (Instance* ch : instance->more_channels) {
+    CurrentScope scope(ch);
+    QuietScope quiet;
+    dp::core::dispatch(ch, inlet, sel, atoms, whole_number);
+  }
+  if (instance->cls->signal_class)
+    remember_message(
+        instance, {inlet, sel, atoms, whole_number != nullptr, whole_number ? *whole_number : 0.0});
 }
 
 void click(void* opaque) {
@@ -106,6 +130,7 @@ Object* object_of(const void* record) { return instance_of(record); }
 // Every line is an error line naming the box whose code printed it, so that Pd's "find last
 // error" leads to it.
 void print_error(const char* line) {
+  if (dppd::console_quiet()) return;
   Instance* current = dppd::current_instance();
   dppd::pd::print_error(current ? current->box : nullptr, line);
 }
@@ -119,13 +144,23 @@ method method_of(t_object* object, t_symbol* selector) {
 t_outlet* outlet_new(void* record, const char* kind) {
   Instance* instance = instance_of(record);
   if (!instance || instance != dppd::instance_being_created()) return nullptr;
+  if (const Instance* first = instance->first) {
+    // A further channel's outlets are its first's, asked for in the same order (right to left).
+    const int made = instance->outlets_made++;
+    const int count = static_cast<int>(first->outlets.size());
+    return made < count ? first->outlets[static_cast<size_t>(count - 1 - made)] : nullptr;
+  }
   auto* outlet = new t_outlet;
   outlet->signal = kind && std::strcmp(kind, "signal") == 0;
   instance->outlets.insert(instance->outlets.begin(), outlet);
   return outlet;
 }
 
+// A box's message outlets speak for its first channel: the channels get the same messages, so
+// the others would only repeat it.
 void outlet_bang(t_outlet* outlet) {
+  const Instance* current = dppd::current_instance();
+  if (current && current->first) return;
   if (outlet && outlet->pd_outlet) dppd::pd::outlet_bang(outlet->pd_outlet);
 }
 

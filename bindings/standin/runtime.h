@@ -42,6 +42,13 @@ inline constexpr const char* plugin_extension = ".mxl";
 // Folders searched, in order, for "<object name><extension>".
 void add_search_path(const std::string& folder);
 const std::vector<std::string>& search_paths();
+// The folder of the patch being run (set by the program that loads it; empty for none), and
+// the path a relative file name a box or message gives is read from: beside the patch, then in
+// the search folders; with no patch, the current folder first. A name found nowhere comes back
+// as it is.
+void set_patch_folder(const std::string& folder);
+const std::string& patch_folder();
+std::string find_file(const std::string& file);
 // The class for an object name: a host class, an already loaded plug-in, or a plug-in loaded
 // now. On failure returns null and says why in *why (one line naming the file).
 t_class* find_class(const std::string& name, std::string* why);
@@ -95,8 +102,12 @@ MemoryBalance memory_balance();
 
 // Words of box or message text become atoms as the host reads them: a word that reads wholly as
 // a number becomes an int (integer form within the int32 range) or a float (any other number,
-// exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
-// attached or not, is a word of its own.
+// exponent forms included, rounded to float32); every other word becomes a symbol. A comma or
+// semicolon, attached or not, is a word of its own. A double-quoted stretch ("two words") is
+// part of one symbol, spaces, commas and semicolons included, and a backslash makes the next
+// character plain (\, \; \$ \" \\): a word with a quoted or escaped part is always a symbol.
+// Such a word that would otherwise be a separator or $1 to $9 keeps its backslash ("\,"), so
+// that a message box can tell it from one; the message box sends it without.
 std::vector<t_atom> parse_atoms(std::string_view text);
 using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;

@@ -39,9 +39,18 @@ concept HasLanes = requires(__m512d v) {
 };
 
 // flush_denormal on eight doubles: the same exponent test on the 64-bit words, then +0 where it
-// fails.
+// fails. Most vectors hold only magnitudes from 2^-1021 to below 2^1023 (one unsigned compare of
+// the magnitude's bits) or zeros, which pass as they are: then nothing is blended.
 DP_LANES __m512d flush_denormal(__m512d v) {
   const __m512i top_exponent_bits = _mm512_set1_epi64(0x7FE0000000000000);
+  const __m512i smallest_kept = _mm512_set1_epi64(0x0020000000000000);  // 2^-1021
+  const __m512i magnitude =
+      _mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(0x7FFFFFFFFFFFFFFF));
+  const __mmask8 kept =
+      _mm512_cmplt_epu64_mask(_mm512_sub_epi64(magnitude, smallest_kept),
+                              _mm512_sub_epi64(top_exponent_bits, smallest_kept)) |
+      _mm512_cmpeq_epi64_mask(magnitude, _mm512_setzero_si512());
+  if (__builtin_expect(kept == 0xFF, 1)) return v;
   const __m512i e = _mm512_and_si512(_mm512_castpd_si512(v), top_exponent_bits);
   const __mmask8 tiny = _mm512_cmpeq_epi64_mask(e, _mm512_setzero_si512()) &
                         _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_NEQ_UQ);

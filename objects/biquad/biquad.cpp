@@ -123,7 +123,6 @@ DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
   float* out_hires = perform_vector(w, 4);
   Record* x = perform_record<Record>(w, 5);
   const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + 7;
 
   const double a0 = load_shared(x->a0), a1 = load_shared(x->a1), a2 = load_shared(x->a2);
   const double b1 = load_shared(x->b1), b2 = load_shared(x->b2);
@@ -140,7 +139,6 @@ DP_PERFORM_BODY t_int* signal_coefficients_body(t_int* w) {
   float* out_hires = perform_vector(w, 4);
   Record* x = perform_record<Record>(w, 5);
   const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + 17;
 
   const float* coefficient_plain[coefficient_count];
   const float* coefficient_hires[coefficient_count];
@@ -202,7 +200,7 @@ DP_PERFORM_BODY t_int* signal_coefficients_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_fixed, fixed_body)
-DP_PERFORM_CLONES(perform_signal_coefficients, signal_coefficients_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_fixed, fixed_body, 5, 7)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_signal_coefficients, signal_coefficients_body, 5, 17)
 
 }  // namespace dp::biquad

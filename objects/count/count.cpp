@@ -23,7 +23,16 @@ template <bool HasMaximum>
 DP_PERFORM_BODY double count_short(double c, double start, double maximum, float* out,
                                    float* out_hires, int32_t n) {
   double next = c;
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    double counts[8];
+    for (int k = 0; k < 8; ++k) {
+      counts[k] = next;
+      next = next + 1.0;
+    }
+    split_eight(counts, out + i, out_hires + i);
+  }
+  for (; i < n; ++i) {
     split(next, out, out_hires, i);
     next = next + 1.0;
   }
@@ -63,7 +72,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out_hires = perform_vector(w, 2);
   Record* x = perform_record<Record>(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   // The restart is taken before the start and the maximum are read: a message that sets them
   // raises it after, so the values it set are the ones read here.
@@ -100,6 +108,6 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_scalar, scalar_body, 3, 5)
 
 }  // namespace dp::count

@@ -1,5 +1,7 @@
 #include "index.h"
 
+#include <cstring>
+
 #include "buffer_access.h"
 #include "clones.h"
 #include "element_reads.h"
@@ -27,7 +29,6 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const float* frame_hires = perform_vector(w, 3);
   float* out = perform_vector(w, 4);
   const int32_t n = perform_count(w, 5);
-  if (x->header.z_disabled) return w + 6;
 
   t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
@@ -45,6 +46,19 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const int32_t channel_index = load_shared(x->channel_index);
   const int32_t channel = channel_index < s.channels ? channel_index : s.channels - 1;
   int32_t element[kBlock];
+  if (n == 8 || n == 16) {
+    // Vectors of 8 and 16 (small blocks): the samples read into registers, and the count lowered
+    // before the outlet is written, so that the lowering (a locked instruction) waits for no
+    // store of the outlet's.
+    block_elements(frame, frame_hires, n, s.frames, s.channels, channel, element);
+    Eight first, second;
+    read_eight(s.samples, element, &first);
+    if (n == 16) read_eight(s.samples, element + 8, &second);
+    end_access(buffer);
+    std::memcpy(out, &first, sizeof first);
+    if (n == 16) std::memcpy(out + 8, &second, sizeof second);
+    return w + 6;
+  }
   for (int32_t base = 0; base < n; base += kBlock) {
     const int32_t count = n - base < kBlock ? n - base : kBlock;
     block_elements(frame + base, frame_hires + base, count, s.frames, s.channels, channel, element);
@@ -56,6 +70,6 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_signal, signal_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_signal, signal_body, 1, 6)
 
 }  // namespace dp::index

@@ -33,7 +33,16 @@ DP_PERFORM_BODY double ramp(double value, double increment, float* out, float* o
   if (count <= short_ramp) {
     float* plain = out + from;
     float* hires = out_hires + from;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      double values[8];
+      for (int k = 0; k < 8; ++k) {
+        values[k] = value;
+        value = value + increment;
+      }
+      split_eight(values, plain + i, hires + i);
+    }
+    for (; i < count; ++i) {
       split(value, plain, hires, i);
       value = value + increment;
     }
@@ -112,12 +121,12 @@ inline bool take_segment(Record* x, State& s) {
   return taken;
 }
 
-DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
+// Every vector but the usual one (below): requests, ramps that start or end, queued segments.
+DP_PERFORM_BODY t_int* general_body(t_int* w) {
   Record* x = perform_record<Record>(w, 1);
   float* out = perform_vector(w, 2);
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   State s{x->value, x->target, x->increment, x->samples_left, x->ramp_time, x->ramp_pending};
   const double samples_per_ms = x->samples_per_ms;
@@ -177,6 +186,30 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES(perform_general, general_body)
+
+namespace {
+
+// The usual vector, nothing asked for and a running ramp that goes on past its end, in a routine
+// that is no more than that; every other vector in the general one, at the same level.
+template <int Level>
+DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
+  Record* x = perform_record<Record>(w, 1);
+  if (x->header.z_disabled) return w + 5;
+  const int32_t n = perform_count(w, 4);
+  if (!request_waiting(x->jump_requested) && !request_waiting(x->ramp_requested) &&
+      !x->ramp_pending && x->samples_left > n) {
+    x->value = ramp(x->value, x->increment, perform_vector(w, 2), perform_vector(w, 3), 0, n);
+    x->samples_left -= n;
+    return w + 5;
+  }
+  if constexpr (Level == 4) return perform_general_v4(w);
+  if constexpr (Level == 3) return perform_general_v3(w);
+  return perform_general_baseline(w);
+}
+
+}  // namespace
+
+DP_PERFORM_CLONES_BY_LEVEL(perform_scalar, scalar_body)
 
 }  // namespace dp::line

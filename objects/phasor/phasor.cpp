@@ -73,12 +73,20 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   float* out = perform_vector(w, 4);
   float* out_hires = perform_vector(w, 5);
   const int32_t n = perform_count(w, 6);
-  if (x->header.z_disabled) return w + 7;
 
   const double step_per_hz = x->phase_step_per_hz;
   double p = starting_phase(x);
   if (n <= short_vector) {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      // The eight inputs are read before the eight outputs are written.
+      double phases[8];
+      for (int k = 0; k < 8; ++k) {
+        phases[k] = p = advance(p, join(frequency[i + k], frequency_hires[i + k]) * step_per_hz);
+      }
+      split_eight(phases, kCycleReciprocal, out + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       p = advance(p, join(frequency[i], frequency_hires[i]) * step_per_hz);
       split(p * kCycleReciprocal, out, out_hires, i);
     }
@@ -105,12 +113,17 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
   float* out = perform_vector(w, 2);
   float* out_hires = perform_vector(w, 3);
   const int32_t n = perform_count(w, 4);
-  if (x->header.z_disabled) return w + 5;
 
   const double s = load_shared(x->frequency) * x->phase_step_per_hz;
   double p = starting_phase(x);
   if (n <= short_vector) {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      double phases[8];
+      for (int k = 0; k < 8; ++k) phases[k] = p = advance(p, s);
+      split_eight(phases, kCycleReciprocal, out + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       p = advance(p, s);
       split(p * kCycleReciprocal, out, out_hires, i);
     }
@@ -129,7 +142,7 @@ DP_PERFORM_BODY t_int* scalar_body(t_int* w) {
 
 }  // namespace
 
-DP_PERFORM_CLONES(perform_signal, signal_body)
-DP_PERFORM_CLONES(perform_scalar, scalar_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_signal, signal_body, 1, 7)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_scalar, scalar_body, 1, 5)
 
 }  // namespace dp::phasor

@@ -1,12 +1,12 @@
 #include "play.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "buffer_access.h"
 #include "clones.h"
 #include "hires.h"
 #include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 namespace dp::play {
@@ -112,7 +112,6 @@ DP_PERFORM_BODY t_int* perform(t_int* w) {
   Record* x = perform_record<Record>(w, 3 + Outlets);
   const int32_t n = perform_count(w, 4 + Outlets);
   t_int* const next = w + 5 + Outlets;
-  if (x->header.z_disabled) return next;
 
   t_buffer* buffer = load_shared(x->buffer);
   BufferSnapshot s;
@@ -121,14 +120,17 @@ DP_PERFORM_BODY t_int* perform(t_int* w) {
     return next;
   }
   // The range test looks at one sample per vector, the second-to-last (the only one of a
-  // one-sample vector), and at the one the previous vector looked at. NaNs pass it. The float
-  // message may store a previous time at any moment: swapped in one step, that time is either
-  // this vector's or stays for the next vector's, and is never lost.
+  // one-sample vector), and at the one the previous vector looked at. NaNs pass it. A previous
+  // time the float message asked for is taken by the first vector that starts after it, in
+  // place of the one the vector before looked at, and is never lost.
   const double r = s.samples_per_ms;
   const double last = static_cast<double>(s.frames) - 1.0;
   const float test = time[n >= 2 ? n - 2 : 0];
-  const double previous =
-      r * std::atomic_ref<float>(x->previous_time).exchange(test, std::memory_order_relaxed);
+  float previous_test = x->previous_time;
+  if (take_request(x->previous_time_requested))
+    previous_test = load_shared(x->requested_previous_time);
+  x->previous_time = test;
+  const double previous = r * previous_test;
   const double current = r * test;
   const bool outside = previous < 0.0 || previous >= last || current < 0.0 || current >= last;
   // Buffers of 3 or more than 4 channels have no mapping onto the outlets: silence, as on
@@ -166,8 +168,8 @@ DP_PERFORM_BODY t_int* two_outlets_body(t_int* w) { return perform<2>(w); }
 DP_PERFORM_BODY t_int* four_outlets_body(t_int* w) { return perform<4>(w); }
 }  // namespace
 
-DP_PERFORM_CLONES(perform_one_outlet, one_outlet_body)
-DP_PERFORM_CLONES(perform_two_outlets, two_outlets_body)
-DP_PERFORM_CLONES(perform_four_outlets, four_outlets_body)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_one_outlet, one_outlet_body, 4, 6)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_two_outlets, two_outlets_body, 5, 7)
+DP_PERFORM_CLONES_UNLESS_DISABLED(perform_four_outlets, four_outlets_body, 7, 9)
 
 }  // namespace dp::play

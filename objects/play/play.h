@@ -13,14 +13,18 @@ namespace dp::play {
 // The interpolation constant: close to -1/6 but not it (they differ in the seventh digit).
 inline constexpr double kCubic = -0.1666667;
 
-// buffer_name, buffer and previous_time are set by messages while the perform routines may run
-// on another thread: both sides go through atomic accesses (load_shared, store_shared).
+// buffer_name and buffer are set by messages while the perform routines may run on another
+// thread: both sides go through atomic accesses (load_shared, store_shared). The float message
+// asks for a previous time as a request (framework/shared_request.h), which the next vector
+// takes in place of its own.
 struct Record {
   t_pxobject header;
   t_symbol* buffer_name;
-  float previous_time;    // the range-test sample of the last vector, in ms
+  float previous_time;    // the range-test sample of the last vector, in ms; the perform routine's
   t_buffer* buffer;       // found at the last "set" or dsp call; null for none
   int32_t channel_count;  // outlets: 1, 2 or 4
+  int32_t previous_time_requested;
+  float requested_previous_time;
 };
 
 // The four weights of the frames I, I + 1, I + 2, I + 3 for the fraction d, each rounded to

@@ -2,6 +2,7 @@
 #include "host.h"
 #include "play.h"
 #include "shared_field.h"
+#include "shared_request.h"
 #include "skeleton.h"
 
 using dp::play::Record;
@@ -56,7 +57,9 @@ static void play_set(Record* x, t_symbol* name) {
 static void play_float(Record* x, double ms) {
   const t_buffer* b = x->buffer;
   if (!dp::still_bound(x->buffer_name, b)) return;
-  dp::store_shared(x->previous_time, dp::play::previous_time_for(ms, b->b_msr, b->b_frames));
+  dp::store_shared(x->requested_previous_time,
+                   dp::play::previous_time_for(ms, b->b_msr, b->b_frames));
+  dp::raise_request(x->previous_time_requested);
 }
 
 static void play_assist(Record*, void*, int32_t which, int32_t index, char* text) {

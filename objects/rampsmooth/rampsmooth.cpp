@@ -64,7 +64,8 @@ DP_PERFORM_BODY void smooth_block(State& state, int32_t ramp_length, double reci
 
 // Vectors up to this size run in one pass, each sample joined, smoothed and split in turn: in
 // blocks a short vector waits for the outputs stored one at a time to be read back as a
-// vector, which costs more than the split loop saves.
+// vector, which costs more than the split loop saves. (Eight outputs split at once from
+// registers measured slower in Pd at 8 samples, though faster called directly.)
 constexpr int32_t short_vector = 16;
 
 DP_PERFORM_BODY t_int* signal_body(t_int* w) {
@@ -76,7 +77,10 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const int32_t n = perform_count(w, 6);
   if (x->header.z_disabled) return w + 7;
 
-  State s{x->steps_left, x->step, x->last_input, x->smoothed};
+  // Read and written back one field at a time: as a pair of neighbours, the step and the last
+  // input were kept packed in one vector register, which put a shuffle on the chain.
+  State s{load_shared(x->steps_left), load_shared(x->step), load_shared(x->last_input),
+          load_shared(x->smoothed)};
   if (take_request(x->length_requested)) {
     // A new length restarts the ramp from the current output toward the last input.
     const int32_t length = load_shared(x->requested_length);
@@ -106,10 +110,10 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
       for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);
     }
   }
-  x->steps_left = s.steps_left;
-  x->step = s.step;
-  x->last_input = s.last_input;
-  x->smoothed = s.smoothed;
+  store_shared(x->steps_left, s.steps_left);
+  store_shared(x->step, s.step);
+  store_shared(x->last_input, s.last_input);
+  store_shared(x->smoothed, s.smoothed);
   return w + 7;
 }
 

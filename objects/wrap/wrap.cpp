@@ -44,7 +44,29 @@ struct Vectors {
 template <int Level, bool InputSignal, bool ModuloSignal, bool Fold>
 DP_PERFORM_BODY void wrap_vector(const Vectors& v, double input_value, double modulo,
                                  double reciprocal) {
-  for (int32_t i = 0; i < v.n; ++i) {
+  int32_t i = 0;
+  // Short vectors eight samples at a time, in loops of a fixed count that vectorise whole: the
+  // loop below needs more samples than that before its vector form pays.
+  if (v.n <= 16) {
+    for (; i + 8 <= v.n; i += 8) {
+      double x[8], m[8], result[8];
+      for (int k = 0; k < 8; ++k) {
+        x[k] = InputSignal ? join(v.in[i + k], v.in_hires[i + k]) : input_value;
+        m[k] = ModuloSignal ? join(v.modulo[i + k], v.modulo_hires[i + k]) : modulo;
+      }
+      for (int k = 0; k < 8; ++k) {
+        if constexpr (ModuloSignal) {
+          const bool zero = m[k] == 0.0;
+          const double r = x[k] / (zero ? 1.0 : m[k]);
+          result[k] = zero ? 0.0 : wrap_value<Level, Fold>(r, m[k]);
+        } else {
+          result[k] = wrap_value<Level, Fold>(x[k] * reciprocal, modulo);
+        }
+      }
+      split_eight(result, v.out + i, v.out_hires + i);
+    }
+  }
+  for (; i < v.n; ++i) {
     const double x = InputSignal ? join(v.in[i], v.in_hires[i]) : input_value;
     if constexpr (ModuloSignal) {
       const double m = join(v.modulo[i], v.modulo_hires[i]);
@@ -88,7 +110,14 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const bool input_signal = load_shared(x->input_connected) != 0;
   const bool modulo_signal = load_shared(x->modulo_connected) != 0;
   // Used only without a modulo signal; a modulo of 0 gives r = 0 and so the output 0.
-  const double reciprocal = modulo_signal || modulo == 0.0 ? 0.0 : 1.0 / modulo;
+  double reciprocal = 0.0;
+  if (!modulo_signal) {
+    if (!(modulo == x->divided_modulo)) {
+      x->divided_modulo = modulo;
+      x->divided_reciprocal = modulo == 0.0 ? 0.0 : 1.0 / modulo;
+    }
+    reciprocal = x->divided_reciprocal;
+  }
   if (fold) {
     wrap_by_connections<Level, true>(v, input_signal, modulo_signal, input_value, modulo,
                                      reciprocal);

@@ -21,6 +21,10 @@ struct Record {
   int32_t input_connected;   // inlet 0's connection flag, stored by the dsp method
   int32_t modulo_connected;  // inlet 2's connection flag, stored by the dsp method
   int32_t mode;              // kFoldMode folds, anything else wraps
+  // The perform routine's own: the modulo number it last divided 1 by, and the quotient, so
+  // that a vector divides only when the number has changed.
+  double divided_modulo;  // 0 (reciprocal 0) in a new record
+  double divided_reciprocal;
 };
 
 // Arguments: record, input plain vector, input hi-res vector, modulo plain vector, modulo hi-res

@@ -2,6 +2,7 @@
 // and nothing typed into a box, sent, or loaded into a dp.buffer~ crashes Pd.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "pd_render.h"
@@ -57,7 +58,10 @@ TEST(PdBadInput, TooManySignalInletsRefuseTheObject) {
                              " signal inlets; an object has 0 to 256, so it is not created";
     Patch p;
     p.box(box);
-    const Result host = run_in_dphost(p, 64, 44100, {"--path", DP_BUILD_DIR "/bin/fixtures"});
+    // The other host's fixtures lie beside the dphost the tests compare with.
+    const std::string dphost = DP_DPHOST_PROGRAM;
+    const std::string fixtures = dphost.substr(0, dphost.rfind('/')) + "/fixtures";
+    const Result host = run_in_dphost(p, 64, 44100, {"--path", fixtures});
     EXPECT_NE(host.console.find(line), std::string::npos) << host.console;
     const Result pd = run_pd_text(message_patch(box, {}));
     EXPECT_NE(pd.console.find("error: " + line), std::string::npos) << pd.console;

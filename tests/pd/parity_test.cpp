@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "pd_render.h"
@@ -25,29 +26,42 @@ const std::vector<std::string> objects = {
 const std::vector<std::string> messages = {"bang",     "1",     "1.5", "list 1",
                                            "list 1 2", "symbol x", "foo", "set"};
 
-// The number of inlets, from `dphost info`.
-int inlet_count(const std::string& object) {
+// What `dphost info` says of an object: its inlets (whether each takes signals) and whether it
+// has a number handler.
+struct Description {
+  std::vector<bool> signal_inlets;
+  bool takes_numbers = false;
+};
+
+Description describe(const std::string& object) {
   const std::string name = object.substr(0, object.find(' '));
   FILE* out = popen((std::string(DP_DPHOST_PROGRAM) + " info " + name).c_str(), "r");
-  if (!out) return 0;
+  if (!out) return {};
   std::string text;
   char chunk[4096];
   while (size_t n = fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
   pclose(out);
   std::istringstream lines(text);
-  std::string line;
-  int count = 0;
-  bool in_inlets = false;
+  std::string line, section;
+  Description d;
   while (std::getline(lines, line)) {
-    if (line == "inlets:") {
-      in_inlets = true;
-    } else if (in_inlets && line.rfind("  ", 0) == 0) {
-      ++count;
-    } else if (in_inlets) {
-      break;
+    if (line.rfind("  ", 0) != 0) {
+      section = line;
+    } else if (section == "inlets:") {
+      d.signal_inlets.push_back(line.find("(signal") != std::string::npos);
+    } else if (section == "messages:" && (line == "  int" || line == "  float")) {
+      d.takes_numbers = true;
     }
   }
-  return count;
+  return d;
+}
+
+// In Pd a number at a signal inlet of an object with no number handler is a constant signal
+// there, as for Pd's own objects; the other host has no such thing and says it does not
+// understand the number. Those rows are Pd's own behaviour, not a difference of dispatch.
+bool is_constant_signal_in_pd(const Description& d, int inlet, const std::string& message) {
+  const bool number = message == "1" || message == "1.5" || message == "list 1";
+  return number && !d.takes_numbers && d.signal_inlets[static_cast<size_t>(inlet)];
 }
 
 // The lines an object printed, in order: dphost's console as it is, Pd's errors without their
@@ -66,13 +80,15 @@ std::vector<std::string> object_lines(const std::string& console, const std::str
 
 TEST(PdParity, EveryInletAnswersEveryMessageAsOnTheOtherHost) {
   for (const std::string& object : objects) {
-    const int inlets = inlet_count(object);
+    const Description d = describe(object);
+    const int inlets = static_cast<int>(d.signal_inlets.size());
     ASSERT_GT(inlets, 0) << object;
     Patch p;
     p.box(object);
     std::vector<Message> sent;
     for (int inlet = 0; inlet < inlets; ++inlet) {
       for (const std::string& m : messages) {
+        if (is_constant_signal_in_pd(d, inlet, m)) continue;
         p.send(0, inlet, m);
         sent.push_back({m, inlet});
       }

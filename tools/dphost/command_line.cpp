@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -87,6 +88,10 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
   const std::string& name = arguments[0];
   if (name == "--help" || name == "-h" || name == "help") {
     command->kind = Command::Kind::help;
+    return true;
+  }
+  if (name == "--version") {
+    command->kind = Command::Kind::version;
     return true;
   }
   if (name == "render")
@@ -220,7 +225,10 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       render.threaded_messages = true;
     } else if (option == "--no-patch-writes") {
       render.no_patch_writes = true;
-    } else if (option.starts_with("-") && option != "-") {
+    } else if (option.starts_with("--") ||
+               (option.size() > 1 && option[0] == '-' &&
+                std::isalpha(static_cast<unsigned char>(option[1])))) {
+      // "-~" and "- 2." are the host's classes -~ and -, for info.
       return fail("unknown option " + option);
     } else {
       positional.push_back(option);
@@ -261,6 +269,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       if (!positional.empty()) return fail("dphost list takes no argument; got " + positional[0]);
       break;
     case Command::Kind::help:
+    case Command::Kind::version:
       break;
   }
   return true;
@@ -271,6 +280,7 @@ const char* usage_text() {
   dphost render PATCH [options]   run a patch and write what it produced
   dphost info OBJECT              an object's inlets, outlets (with their help texts) and messages
   dphost list                     the objects found on the search path
+  dphost --version                the version of dphost and of the dp objects
 
 options of render:
   --sr HZ                  sample rate (default 44100)

@@ -72,7 +72,7 @@ struct RenderOptions {
 };
 
 struct Command {
-  enum class Kind { render, info, list, help };
+  enum class Kind { render, info, list, help, version };
   Kind kind = Kind::help;
   std::vector<std::string> paths;  // --path, in order
   RenderOptions render;

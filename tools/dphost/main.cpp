@@ -43,6 +43,10 @@ int run(const std::vector<std::string>& arguments) {
     std::fputs(usage_text(), stdout);
     return exit_success;
   }
+  if (ok && command.kind == Command::Kind::version) {
+    std::puts("dphost " DP_VERSION);
+    return exit_success;
+  }
   if (ok) ok = add_paths(command.paths, &failure);
   if (ok) {
     switch (command.kind) {
@@ -56,6 +60,7 @@ int run(const std::vector<std::string>& arguments) {
         ok = list_objects(terminal, &failure);
         break;
       case Command::Kind::help:
+      case Command::Kind::version:
         break;
     }
   }

@@ -17,7 +17,8 @@ bool skipped(const PatchBox& box) { return box.maxclass == "comment" || box.maxc
 bool is_interface_box(const std::string& maxclass) {
   static const std::unordered_set<std::string> classes = {
       "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",
-      "scope~", "spectroscope~", "live.meter~", "live.scope~", "meter~"};
+      "scope~", "spectroscope~", "live.meter~", "live.scope~", "meter~", "slider",
+      "umenu",  "textbutton",    "attrui",      "gain~"};
   return classes.count(maxclass) > 0;
 }
 
@@ -52,11 +53,27 @@ std::vector<t_atom> interface_arguments(const PatchBox& box) {
     atoms.push_back(make_symbol(name));
     atoms.push_back(make_float(static_cast<float>(*value)));
   };
-  if (box.maxclass == "flonum" || box.maxclass == "number" || box.maxclass == "toggle")
-    attribute("@initial", box.initial);
+  if (box.maxclass != "button" && box.maxclass != "ezdac~") attribute("@initial", box.initial);
   if (box.maxclass == "flonum" || box.maxclass == "number") {
     attribute("@minimum", box.minimum);
     attribute("@maximum", box.maximum);
+  }
+  // What the other interface boxes saved, as their attributes: slider's range, umenu's
+  // items, textbutton's mode, attrui's attribute.
+  static const std::unordered_map<std::string, std::vector<std::string>> kept = {
+      {"slider", {"size", "min", "floatoutput"}},
+      {"umenu", {"items"}},
+      {"textbutton", {"mode"}},
+      {"attrui", {"attr"}}};
+  if (const auto keys = kept.find(box.maxclass); keys != kept.end()) {
+    for (const auto& [key, text] : box.saved) {
+      if (std::find(keys->second.begin(), keys->second.end(), key) == keys->second.end())
+        continue;
+      std::vector<t_atom> values = parse_atoms(text);
+      if (values.empty()) continue;
+      atoms.push_back(make_symbol(("@" + key).c_str()));
+      atoms.insert(atoms.end(), values.begin(), values.end());
+    }
   }
   return atoms;
 }
@@ -80,13 +97,21 @@ bool plan_box(const PatchBox& box, Plan* plan, std::string* unsupported) {
     return true;
   }
   if (box.maxclass == "bpatcher") {
-    *unsupported = "a patcher in a file of its own";
+    *unsupported = box.file.empty() ? "names no patcher file"
+                                    : "its file " + box.file +
+                                          " is not beside the patch or on the search path";
     return false;
   }
   if (is_subpatcher(box.maxclass, box.text)) {
     *unsupported = "a subpatcher box without its patcher";
     return false;
   }
+  if (box.text_is_list) {
+    *unsupported = "its \"text\" is saved as a list";
+    return false;
+  }
+  if (box.maxclass == "newobj" && box.text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return true;  // an empty object box: the host makes nothing of it either
   plan->kind = Plan::Kind::object;
   if (box.maxclass == "message") {
     plan->class_name = "message";
@@ -96,7 +121,11 @@ bool plan_box(const PatchBox& box, Plan* plan, std::string* unsupported) {
     plan->arguments = interface_arguments(box);
   } else if (box.maxclass == "newobj") {
     plan->arguments = parse_atoms(box.text);
-    if (plan->arguments.empty() || plan->arguments[0].a_type != A_SYM) return true;  // later
+    if (!plan->arguments.empty() && plan->arguments[0].a_type != A_SYM) {
+      *unsupported = "a number: the host's int or float object";
+      return false;
+    }
+    if (plan->arguments.empty()) return true;  // only quotes: refused when created
     plan->class_name = plan->arguments[0].a_w.w_sym->s_name;
     plan->arguments.erase(plan->arguments.begin());
   } else {
@@ -123,16 +152,31 @@ struct End {
   int port = 0;
   int junction = -1;
   size_t line = 0;  // of the line arriving here, counted over the whole patch
+  int order = -1;   // that line's saved "order", -1 for none
 };
 
 // Messages from one outlet go out right to left, as the host sends them: to the inlet whose box
-// lies furthest right first (the right inlet of a box before its left one), lines to the same
-// place in file order.
+// lies furthest right first (the right inlet of a box before its left one), at equal x to the
+// lower box first, lines to the same place in file order.
 bool goes_first(const End& a, const End& b) {
-  const double ax = a.box->box->x, bx = b.box->box->x;
-  if (ax != bx) return ax > bx;
+  const PatchBox& ab = *a.box->box;
+  const PatchBox& bb = *b.box->box;
+  if (ab.x != bb.x) return ab.x > bb.x;
+  if (a.box != b.box && ab.y != bb.y) return ab.y > bb.y;
   if (a.port != b.port) return a.port > b.port;
   return a.line < b.line;
+}
+
+// The lines from one outlet in the order their messages take: the order the host saved with
+// them (lowest first) when every one has it, else by position.
+template <typename Item, typename EndOf>
+void order_outlet_lines(typename std::vector<Item>::iterator first,
+                        typename std::vector<Item>::iterator last, EndOf end_of) {
+  const bool saved = std::all_of(first, last, [&](const Item& i) { return end_of(i).order >= 0; });
+  std::stable_sort(first, last, [&](const Item& a, const Item& b) {
+    if (saved) return end_of(a).order < end_of(b).order;
+    return goes_first(end_of(a), end_of(b));
+  });
 }
 
 class Loader {
@@ -308,6 +352,7 @@ class Loader {
       const PatchLine& line = patcher.lines[k];
       const std::string where = "patchline " + std::to_string(k + 1) +
                                 (patcher.path.empty() ? "" : " of subpatcher " + patcher.path) +
+                                (patcher.file.empty() ? "" : " in " + patcher.file) +
                                 " (" + line.source + " outlet " + std::to_string(line.outlet) +
                                 " to " + line.destination + " inlet " + std::to_string(line.inlet) +
                                 ")";
@@ -321,6 +366,7 @@ class Loader {
           !find_end(patcher.boxes[to->second], line.inlet, false, where, &p.destination))
         return false;
       p.destination.line = line_count_++;
+      p.destination.order = line.order;
       if (p.source.junction >= 0)
         onward_[p.source.junction].push_back(p.destination);
       else
@@ -333,14 +379,22 @@ class Loader {
   // take the host's right-to-left order, from each object outlet and from each junction.
   void order_messages() {
     by_position_ = onward_;
-    for (std::vector<End>& ends : by_position_) std::sort(ends.begin(), ends.end(), goes_first);
-    std::sort(from_objects_.begin(), from_objects_.end(), [](const Pending& a, const Pending& b) {
-      if (a.source.box != b.source.box) return a.source.box < b.source.box;
-      if (a.source.port != b.source.port) return a.source.port < b.source.port;
-      if (a.source.box->instance->outlet_is_signal(a.source.port))
-        return a.destination.line < b.destination.line;
-      return goes_first(a.destination, b.destination);
-    });
+    for (std::vector<End>& ends : by_position_)
+      order_outlet_lines<End>(ends.begin(), ends.end(), [](const End& e) -> const End& { return e; });
+    std::stable_sort(from_objects_.begin(), from_objects_.end(),
+                     [](const Pending& a, const Pending& b) {
+                       if (a.source.box != b.source.box) return a.source.box < b.source.box;
+                       return a.source.port < b.source.port;
+                     });
+    for (auto first = from_objects_.begin(); first != from_objects_.end();) {
+      auto last = std::find_if(first, from_objects_.end(), [&](const Pending& p) {
+        return p.source.box != first->source.box || p.source.port != first->source.port;
+      });
+      if (!first->source.box->instance->outlet_is_signal(first->source.port))
+        order_outlet_lines<Pending>(first, last,
+                                    [](const Pending& p) -> const End& { return p.destination; });
+      first = last;
+    }
   }
 
   bool connect(const End& source, const End& destination, const std::string& where, bool through) {
@@ -456,6 +510,7 @@ class Loader {
 
 bool load_patch(const Patch& patch, Graph& graph, Terminal& terminal,
                 std::vector<LoadedBox>* loaded, Failure* failure) {
+  set_patch_folder(patch.folder);  // the files its boxes name are looked for beside it
   Loader loader(patch, graph, terminal, loaded, failure);
   const bool ok = loader.run();
   if (!ok) loaded->clear();

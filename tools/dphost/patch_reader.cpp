@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
+
+#include "runtime.h"
 
 namespace standin::cli {
 namespace {
@@ -93,12 +97,124 @@ int json_depth(const std::string& content, int limit) {
   return deepest;
 }
 
+// Files written by the host's version 5.0 write some numbers with nothing after the point
+// ("81."), which JSON does not allow: a 0 is put after each such point outside strings.
+std::string with_whole_numbers(const std::string& content) {
+  auto digit = [&](size_t k) { return k < content.size() && content[k] >= '0' && content[k] <= '9'; };
+  std::string fixed;
+  fixed.reserve(content.size());
+  bool in_string = false, escaped = false;
+  for (size_t k = 0; k < content.size(); ++k) {
+    const char c = content[k];
+    fixed += c;
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '.' && k > 0 && digit(k - 1) && !digit(k + 1)) {
+      fixed += '0';
+    }
+  }
+  return fixed;
+}
+
+// A file's content, read in pieces so that a file without an end (/dev/zero, a pipe) stops at
+// the limit; false with the reason.
+bool read_content(const std::string& file, std::string* content, std::string* why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return *why = "a folder, not a patch file", false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return *why = "cannot open the file", false;
+  char piece[1 << 16];
+  while (in) {
+    in.read(piece, sizeof piece);
+    content->append(piece, static_cast<size_t>(in.gcount()));
+    if (content->size() > PatchLimits::file_bytes)
+      return *why = "larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
+                    " MB, the most dphost reads",
+             false;
+  }
+  if (in.bad()) return *why = "cannot read the file", false;
+  return true;
+}
+
+// A patch's JSON document, checked for its depth first; false with the reason.
+bool parse_document(const std::string& content, json* document, std::string* why) {
+  if (content.size() > PatchLimits::file_bytes)
+    return *why = "larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
+                  " MB, the most dphost reads",
+           false;
+  if (json_depth(content, PatchLimits::json_depth) > PatchLimits::json_depth)
+    return *why = "brackets nested more than " + std::to_string(PatchLimits::json_depth) +
+                  " deep, the most dphost reads",
+           false;
+  try {
+    *document = json::parse(with_whole_numbers(content));
+  } catch (const json::exception& e) {
+    // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
+    // an out_of_range error. The library's message starts with its own error code; the rest
+    // says where and why.
+    std::string what = e.what();
+    const size_t code_end = what.find("] ");
+    if (code_end != std::string::npos) what.erase(0, code_end + 2);
+    return *why = "not a JSON patch: " + what, false;
+  }
+  if (!document->is_object() || !document->contains("patcher") ||
+      !(*document)["patcher"].is_object())
+    return *why = "not a patch: no top-level \"patcher\" object", false;
+  return true;
+}
+
+// The words of a box's text with #1 to #9 replaced by an abstraction's arguments (0 for one
+// the box does not give).
+std::string with_arguments(const std::string& text, const std::vector<std::string>& arguments) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '#' && k + 1 < text.size() && text[k + 1] >= '1' && text[k + 1] <= '9') {
+      const size_t n = static_cast<size_t>(text[k + 1] - '1');
+      out += n < arguments.size() ? arguments[n] : "0";
+      ++k;
+    } else {
+      out += text[k];
+    }
+  }
+  return out;
+}
+
+// A JSON value as box text: a string as it is, a number as the host writes it, a list as its
+// elements joined by spaces.
+std::string as_text(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value.get<double>());
+    return text;
+  }
+  if (value.is_array()) {
+    std::string joined;
+    for (const json& element : value) joined += (joined.empty() ? "" : " ") + as_text(element);
+    return joined;
+  }
+  return "";
+}
+
 class Reader {
  public:
-  Reader(Patch* patch, Failure* failure) : patch_(patch), failure_(failure) {}
+  Reader(Patch* patch, Failure* failure, bool read_files)
+      : patch_(patch), failure_(failure), read_files_(read_files) {
+    files_.push_back({patch->file, {}});
+  }
 
   bool fail(const std::string& message) {
-    *failure_ = unusable(patch_->file + ": " + message);
+    std::string where = patch_->file;
+    if (files_.size() > 1) where = files_.back().file + " (in " + patch_->file + ")";
+    *failure_ = unusable(where + ": " + message);
     return false;
   }
 
@@ -136,6 +252,10 @@ class Reader {
         return fail(where + ": its \"source\" is not a [box id, outlet] pair");
       if (!l.contains("destination") || !read_end(l["destination"], &line.destination, &line.inlet))
         return fail(where + ": its \"destination\" is not a [box id, inlet] pair");
+      if (const auto order = l.find("order"); order != l.end() && order->is_number_integer() &&
+                                              order->get<int64_t>() >= 0 &&
+                                              order->get<int64_t>() <= 100000)
+        line.order = static_cast<int>(order->get<int64_t>());
       into->lines.push_back(std::move(line));
     }
     return true;
@@ -173,7 +293,14 @@ class Reader {
     if (!b.contains("maxclass") || !b["maxclass"].is_string())
       return fail("box " + named + " has no \"maxclass\" text");
     if (!text_field(b, "maxclass", named, &box.maxclass)) return false;
-    if (!text_field(b, "text", named, &box.text)) return false;
+    if (const auto text = b.find("text"); text != b.end() && text->is_array()) {
+      box.text_is_list = true;  // listed with the boxes dphost refuses
+      box.text = as_text(*text).substr(0, PatchLimits::text_bytes);
+    } else if (!text_field(b, "text", named, &box.text)) {
+      return false;
+    }
+    if (!files_.back().arguments.empty() || files_.size() > 1)
+      box.text = with_arguments(box.text, files_.back().arguments);
     if (!text_field(b, "varname", named, &box.varname)) return false;
     if (const auto rect = b.find("patching_rect"); rect != b.end() && rect->is_array() &&
                                                    rect->size() >= 2 && (*rect)[0].is_number() &&
@@ -194,6 +321,9 @@ class Reader {
       }
     }
     box.initial = initial_value(b);
+    for (const char* key : {"size", "min", "floatoutput", "items", "mode", "attr"})
+      if (const auto found = b.find(key); found != b.end() && !found->is_object())
+        box.saved.emplace_back(key, as_text(*found).substr(0, PatchLimits::text_bytes));
     box.minimum = number_in(b, "minimum");
     box.maximum = number_in(b, "maximum");
 
@@ -212,6 +342,7 @@ class Reader {
                     std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
       auto sub = std::make_unique<Patcher>();
       sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+      sub->file = into->file;
       sub->parent = into;
       sub->depth = into->depth + 1;
       sub->index = patch_->patchers.size();
@@ -221,13 +352,107 @@ class Reader {
       into->boxes.push_back(std::move(box));
       return read_patcher(*inner, held);
     }
+    if (!box.holds_patcher && read_files_) {
+      std::string file;
+      std::vector<std::string> arguments;
+      missing_file_.clear();
+      if (!abstraction_file(b, box, &file, &arguments)) return false;
+      if (!file.empty()) return read_file_patcher(std::move(box), file, arguments, into);
+      if (box.maxclass == "bpatcher") box.file = missing_file_;
+    }
     into->boxes.push_back(std::move(box));
     return true;
   }
 
+  // The file an abstraction box or a file bpatcher is read from ("" for none), and the
+  // arguments its #1 to #9 take.
+  bool abstraction_file(const json& b, const PatchBox& box, std::string* file,
+                        std::vector<std::string>* arguments) {
+    std::string name;
+    if (box.maxclass == "bpatcher") {
+      const auto found = b.find("name");
+      if (found == b.end() || !found->is_string()) return true;  // refused when loaded
+      name = found->get<std::string>();
+      if (const auto args = b.find("args"); args != b.end() && args->is_array())
+        for (const json& a : *args) arguments->push_back(as_text(a));
+    } else if (box.maxclass == "newobj" && !box.text_is_list) {
+      const std::vector<t_atom> atoms = parse_atoms(box.text);
+      if (atoms.empty() || atoms[0].a_type != A_SYM) return true;
+      const std::string word = atoms[0].a_w.w_sym->s_name;
+      if (word == "p" || word == "patcher" || word.find('/') != std::string::npos) return true;
+      std::string why;
+      if (find_class(word, &why)) return true;
+      name = word + ".maxpat";
+      for (size_t k = 1; k < atoms.size(); ++k) arguments->push_back(atom_text(atoms[k]));
+    } else {
+      return true;
+    }
+    *file = find_patch_file(name);
+    if (file->empty()) missing_file_ = name;  // a bpatcher's is listed with the refused boxes
+    return true;
+  }
+
+  // A patch file beside the file being read, beside the patch or on the search path ("" when
+  // none is there).
+  std::string find_patch_file(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path given(name);
+    if (given.is_absolute()) return fs::is_regular_file(given, ec) ? name : "";
+    std::vector<fs::path> folders = {fs::path(files_.back().file).parent_path(),
+                                     fs::path(patch_->folder)};
+    for (const std::string& folder : search_paths()) folders.emplace_back(folder);
+    for (const fs::path& folder : folders) {
+      const fs::path candidate = folder / given;
+      if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return "";
+  }
+
+  bool read_file_patcher(PatchBox box, const std::string& file,
+                         const std::vector<std::string>& arguments, Patcher* into) {
+    const std::string named = box.path + box.id;
+    if (into->depth + 1 > PatchLimits::subpatcher_depth)
+      return fail("box " + named + " (" + file + "): subpatchers nested more than " +
+                  std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
+    // Each file is read once, however many boxes use it.
+    std::shared_ptr<const json>& document = documents_[file];
+    if (!document) {
+      std::string content, why;
+      auto parsed = std::make_shared<json>();
+      if (!read_content(file, &content, &why) || !parse_document(content, parsed.get(), &why))
+        return fail("box " + named + ": " + file + ": " + why);
+      document = std::move(parsed);
+    }
+    auto sub = std::make_unique<Patcher>();
+    sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
+    sub->file = file;
+    sub->parent = into;
+    sub->depth = into->depth + 1;
+    sub->index = patch_->patchers.size();
+    Patcher* held = sub.get();
+    box.inner = held;
+    box.file = file;
+    patch_->patchers.push_back(std::move(sub));
+    into->boxes.push_back(std::move(box));
+    files_.push_back({file, arguments});
+    const bool ok = read_patcher((*document)["patcher"], held);
+    files_.pop_back();
+    return ok;
+  }
+
+  struct FileBeingRead {
+    std::string file;
+    std::vector<std::string> arguments;  // for #1 to #9
+  };
+
   Patch* patch_;
   Failure* failure_;
+  bool read_files_;
   size_t line_count_ = 0;
+  std::vector<FileBeingRead> files_;  // the patch, then each abstraction being read inside it
+  std::string missing_file_;
+  std::unordered_map<std::string, std::shared_ptr<const json>> documents_;  // by path
 };
 
 // Each subpatcher before the patcher holding it, siblings in file order.
@@ -259,64 +484,36 @@ std::string describe_box(const PatchBox& box) {
     text += " \"" + box.text + "\"";
   else
     text += " (" + box.maxclass + ")";
+  if (box.owner && !box.owner->file.empty()) text += " in " + box.owner->file;
   return text;
 }
 
 bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
-  auto fail = [&](const std::string& message) {
-    *failure = unusable(file + ": " + message);
+  std::string content, why;
+  if (!read_content(file, &content, &why)) {
+    *failure = unusable(file + ": " + why);
     return false;
-  };
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return fail("a folder, not a patch file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  // Read in pieces, so that a file without an end (/dev/zero, a pipe) stops at the limit.
-  std::string content;
-  char piece[1 << 16];
-  while (in) {
-    in.read(piece, sizeof piece);
-    content.append(piece, static_cast<size_t>(in.gcount()));
-    if (content.size() > PatchLimits::file_bytes)
-      return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
-                  " MB, the most dphost reads");
   }
-  if (in.bad()) return fail("cannot read the file");
   return parse_patch(file, content, patch, failure);
 }
 
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure) {
+                 Failure* failure, bool read_files) {
   patch->file = file;
+  std::error_code ec;
+  patch->folder = std::filesystem::absolute(std::filesystem::path(file), ec).parent_path().string();
   auto fail = [&](const std::string& message) {
     *failure = unusable(file + ": " + message);
     return false;
   };
-  if (content.size() > PatchLimits::file_bytes)
-    return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
-                " MB, the most dphost reads");
-  if (json_depth(content, PatchLimits::json_depth) > PatchLimits::json_depth)
-    return fail("brackets nested more than " + std::to_string(PatchLimits::json_depth) +
-                " deep, the most dphost reads");
   try {
     json document;
-    try {
-      document = json::parse(content);
-    } catch (const json::exception& e) {
-      // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
-      // an out_of_range error. The library's message starts with its own error code; the rest
-      // says where and why.
-      std::string why = e.what();
-      const size_t code_end = why.find("] ");
-      if (code_end != std::string::npos) why.erase(0, code_end + 2);
-      return fail("not a JSON patch: " + why);
-    }
-    if (!document.is_object() || !document.contains("patcher") || !document["patcher"].is_object())
-      return fail("not a patch: no top-level \"patcher\" object");
+    std::string why;
+    if (!parse_document(content, &document, &why)) return fail(why);
     patch->patchers.clear();
     patch->patchers.push_back(std::make_unique<Patcher>());
     patch->box_count = 0;
-    Reader reader(patch, failure);
+    Reader reader(patch, failure, read_files);
     if (!reader.read_patcher(document["patcher"], patch->patchers.front().get())) return false;
   } catch (const std::bad_alloc&) {
     return fail("not enough memory to read the patch");

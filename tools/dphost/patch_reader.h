@@ -37,6 +37,12 @@ struct PatchBox {
   // Number boxes and toggles: the value at load ("parameter_initial" when
   // "parameter_initial_enable" is on) and the range the file gives.
   std::optional<double> initial, minimum, maximum;
+  // What some interface boxes saved (slider's "size", umenu's "items", ...), as box text.
+  std::vector<std::pair<std::string, std::string>> saved;
+  bool text_is_list = false;  // its "text" was saved as a list (then text joins its words)
+  // An abstraction or file bpatcher: the file it was read from; for a bpatcher whose file was
+  // not found, the name it gives.
+  std::string file;
   bool holds_patcher = false;      // the box has a "patcher" of its own
   const Patcher* inner = nullptr;  // the subpatcher it is (p, patcher, embedded bpatcher)
   const Patcher* owner = nullptr;
@@ -48,12 +54,14 @@ struct PatchLine {
   int outlet = 0;
   std::string destination;
   int inlet = 0;
+  int order = -1;  // the saved "order", -1 where the file has none
 };
 
 struct Patcher {
   std::vector<PatchBox> boxes;  // in file order
   std::vector<PatchLine> lines;
   std::string path;  // as PatchBox::path for its boxes
+  std::string file;  // the abstraction or file bpatcher it comes from ("" for the patch's own)
   const Patcher* parent = nullptr;
   size_t index = 0;  // in Patch::patchers
   int depth = 0;
@@ -62,6 +70,7 @@ struct Patcher {
 
 struct Patch {
   std::string file;
+  std::string folder;  // the folder that holds the file, where its abstractions are looked for
   // The top patcher first, then every subpatcher in the order of the file.
   std::vector<std::unique_ptr<Patcher>> patchers;
   // Indexes of patchers: each subpatcher before the patcher holding it (the order of loadbang).
@@ -72,14 +81,21 @@ struct Patch {
 
 // Reads and checks a patch file: JSON, a top-level "patcher", boxes with ids, lines of
 // [box id, number] pairs, within PatchLimits. Refuses nothing for its classes yet; load_patch
-// does.
+// does. An object box whose class is no host class or plug-in but a file CLASS.maxpat (beside
+// the file holding the box, beside the patch or on the search path), and a bpatcher that names
+// a file, are read from that file as subpatchers, #1 to #9 in its box texts replaced by the
+// box's arguments.
 bool read_patch(const std::string& file, Patch* patch, Failure* failure);
-// The same checks on a patch's text; `file` only names it in failures.
+// The same checks on a patch's text; `file` names it in failures and its folder is where its
+// abstractions are looked for. With `read_files` false no abstraction or bpatcher file is
+// looked for or read (such boxes are then refused as boxes of unknown classes), so that a
+// fuzzer never touches the file system.
 bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure);
+                 Failure* failure, bool read_files = true);
 
 
-// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages.
+// "box obj-3 "dp.plus~ 1"" or "box synth/obj-3 (toggle)", for messages; a box read from an
+// abstraction's file adds "in FILE".
 std::string describe_box(const PatchBox& box);
 
 // The first word of a box's text ("" for none).

@@ -1,5 +1,6 @@
 // ideal_biquad~: the recursion of dp.biquad~ with fixed coefficients and nothing else, for the
-// side-by-side in Pd (bench/pd/cost.py): the input joined with a hi-res half of zeros, the same sum
+// side-by-side in Pd (bench/pd/cost.py), in the loop that runs it fastest (two samples a turn):
+// the input joined with a hi-res half of zeros, the same sum
 // in the same order with the same flush test on the output, the output split into a pair.
 // Arguments: a0 a1 a2 b1 b2, as dp.biquad~ takes them.
 #include "ideal_loop.h"
@@ -38,14 +39,31 @@ struct Biquad {
   const int n = static_cast<int>(w[6]);
   const double a0 = x->a0, a1 = x->a1, a2 = x->a2, b1 = x->b1, b2 = x->b2;
   double x1 = x->x1, x2 = x->x2, y1 = x->y1, y2 = x->y2;
-  for (int i = 0; i < n; ++i) {
-    const double v = ideal_join(in[i], in_hires[i]);
-    const double y = flushed(a0 * v + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
-    ideal_split(y, out, out_hires, i);
+  auto output = [&](double in, double in1, double in2, double out1, double out2) {
+    return flushed(a0 * in + a1 * in1 + a2 * in2 - b1 * out1 - b2 * out2);
+  };
+  // Two samples a turn, so that the histories swap roles instead of being copied.
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const double in0 = ideal_join(in[i], in_hires[i]);
+    const double out0 = output(in0, x1, x2, y1, y2);
+    ideal_split(out0, out, out_hires, i);
+    const double in1 = ideal_join(in[i + 1], in_hires[i + 1]);
+    const double out1 = output(in1, in0, x1, out0, y1);
+    ideal_split(out1, out, out_hires, i + 1);
+    x2 = in0;
+    x1 = in1;
+    y2 = out0;
+    y1 = out1;
+  }
+  if (i < n) {
+    const double in0 = ideal_join(in[i], in_hires[i]);
+    const double out0 = output(in0, x1, x2, y1, y2);
+    ideal_split(out0, out, out_hires, i);
     x2 = x1;
-    x1 = v;
+    x1 = in0;
     y2 = y1;
-    y1 = y;
+    y1 = out0;
   }
   x->x1 = x1;
   x->x2 = x2;

@@ -2,6 +2,7 @@
 // in Pd (bench/pd/cost.py): value += increment at every sample, in double, sent as a pair, in
 // the loop shape that runs it fastest at each vector size. A
 // list "destination time_ms" starts a ramp from the current value; no queue, no bang, no end.
+#include "hires.h"
 #include "ideal_loop.h"
 
 namespace {
@@ -22,10 +23,19 @@ struct Ramp {
   const int n = static_cast<int>(w[4]);
   double value = x->value;
   const double increment = x->increment;
-  // Short vectors in one pass; longer ones sum a block of doubles, then split it, which leaves
-  // the chain alone in its loop.
+  // Short vectors in one pass, eight values split at once from registers; longer ones sum a block
+  // of doubles, then split it, which leaves the chain alone in its loop.
   if (n <= 16) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      double values[8];
+      for (int k = 0; k < 8; ++k) {
+        values[k] = value;
+        value = value + increment;
+      }
+      dp::split_eight(values, out + i, out_hires + i);
+    }
+    for (; i < n; ++i) {
       ideal_split(value, out, out_hires, i);
       value = value + increment;
     }

@@ -1,6 +1,8 @@
 // The running Pd's version and its t_signal layout.
 #include "running_pd.h"
 
+#include <dlfcn.h>
+
 #include <cstddef>
 
 namespace dppd::pd {
@@ -68,6 +70,21 @@ static_assert(offsetof(t_signal, s_vecsize) == offsetof(SignalBefore054, vecsize
 
 bool pd_has_scalar_inlets() { return later_layout(); }
 
+namespace {
+// Looked up in the running Pd: an external that named it would not load in Pd 0.53.
+using SetMultiOut = void (*)(t_signal**, int);
+SetMultiOut set_multiout() {
+  static const SetMultiOut found =
+      later_layout() ? reinterpret_cast<SetMultiOut>(dlsym(RTLD_DEFAULT, "signal_setmultiout"))
+                     : nullptr;
+  return found;
+}
+}  // namespace
+
+bool pd_has_multichannel() { return set_multiout() != nullptr; }
+
+void set_multichannel_out(t_signal** signal, int channels) { set_multiout()(signal, channels); }
+
 bool signal_is_scalar(const t_signal* s) { return later_layout() && from054(s)->isscalar != 0; }
 
 bool signal_is_borrowed(const t_signal* s) {
@@ -75,8 +92,7 @@ bool signal_is_borrowed(const t_signal* s) {
 }
 
 bool signal_borrows(const t_signal* s) {
-  return later_layout() ? from054(s)->borrowedfrom != nullptr
-                        : before(s)->borrowedfrom != nullptr;
+  return later_layout() ? from054(s)->borrowedfrom != nullptr : before(s)->borrowedfrom != nullptr;
 }
 
 int signal_allocated(const t_signal* s) {

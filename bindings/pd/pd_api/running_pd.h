@@ -16,6 +16,12 @@ namespace dppd::pd {
 // Pd 0.54 and later: the class flags below are known, t_signal has the later layout.
 bool pd_has_scalar_inlets();
 
+// Multichannel signals (0.54 and later, where Pd's signal_setmultiout is found): every class of
+// the binding takes them.
+bool pd_has_multichannel();
+// Makes an outlet signal of a multichannel class `channels` wide (Pd's signal_setmultiout).
+void set_multichannel_out(t_signal** signal, int channels);
+
 // The flags' values, for headers older than 0.54 (they are only set where the running Pd
 // knows them).
 inline constexpr int no_promote_signal_flag = 0x20;  // CLASS_NOPROMOTESIG

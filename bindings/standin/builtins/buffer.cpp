@@ -7,7 +7,6 @@
 // vector, so that no reader still holds a reference found before. Messages run on the message
 // side, beside a chain thread when one runs (Graph::run_concurrently).
 #include <atomic>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -15,7 +14,6 @@
 #include "buffer_class.h"
 #include "buffer_record.h"
 
-namespace fs = std::filesystem;
 using dp::core::buffers::BufferState;
 
 namespace dp::core::buffer_binding {
@@ -52,19 +50,10 @@ bool readers_beside() { return standin::chain_thread_running(); }
 
 void wait_for_readers() { standin::wait_for_next_vector(); }
 
-// A relative file name is looked for in the current folder, then in the host's search folders.
+// A relative file name is looked for beside the patch, then in the host's search folders
+// (standin::find_file).
 bool find_for_reading(void*, const std::string& file, std::string* path, std::string*) {
-  const fs::path given(file);
-  std::error_code ec;
-  *path = file;
-  if (given.is_absolute() || fs::exists(given, ec)) return true;
-  for (const std::string& folder : standin::search_paths()) {
-    const fs::path candidate = fs::path(folder) / given;
-    if (fs::exists(candidate, ec)) {
-      *path = candidate.string();
-      return true;
-    }
-  }
+  *path = standin::find_file(file);
   return true;  // not found: the reader names the file as given
 }
 
