@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char name[] = "/tmp/render_fuzz_XXXXXX";
   if (!mkdtemp(name)) std::abort();
   scratch = name;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  });
   terminal = new standin::cli::Terminal;
   if (!std::getenv("DP_FUZZ_CONSOLE")) standin::set_console_sink(nullptr);
   return 0;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr int vector_sizes[] = {1, 3, 64, 127};
+constexpr int vector_sizes[] = {1, 3, 8, 11, 16, 64, 127};
 
 struct Clones {
   t_perfroutine v4, v3, baseline, dispatch;
@@ -227,6 +227,24 @@ TEST(ArithmeticClones, EveryCloneGivesTheBaselineBits) {
                       what + ", against separate vectors");
         }
       }
+    }
+  }
+}
+
+// Short vectors take paths of their own: vectors of 8, 11 and 16 give every clone the first
+// samples the baseline gives in a vector of 64 (the inputs begin alike).
+TEST(ArithmeticClones, ShortVectorsGiveTheBitsOfLongOnes) {
+  for (const Routine& r : routines()) {
+    const std::vector<float> long_one = run(r, r.clones.baseline, 64, Outlets::separate);
+    for (const int n : {8, 11, 16}) {
+      std::vector<float> expected(long_one.begin(), long_one.begin() + n);
+      expected.insert(expected.end(), long_one.begin() + 64, long_one.begin() + 64 + n);
+      const std::string what = r.name + ", n " + std::to_string(n);
+      expect_same(run(r, r.clones.baseline, n, Outlets::separate), expected, what);
+      if (dp::isa_level >= 3)
+        expect_same(run(r, r.clones.v3, n, Outlets::separate), expected, what + ", v3");
+      if (dp::isa_level >= 4)
+        expect_same(run(r, r.clones.v4, n, Outlets::separate), expected, what + ", v4");
     }
   }
 }

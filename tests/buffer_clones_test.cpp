@@ -1,6 +1,6 @@
 // The instruction-set clones of the buffer objects' perform routines (x86-64-v4, v3 and the
 // baseline, each called directly, v4 and v3 only where the processor has them) give the same
-// bits on the same inputs, at vector sizes 1, 3, 64 and 127, with separate vectors and with
+// bits on the same inputs, at vector sizes 1, 3, 8, 16, 64 and 127, with separate vectors and with
 // every outlet on the vector of the inlet of its number. Inputs cover the holds of every
 // routine: positions below and beyond the buffer, halves, hi-res halves, NaN and infinities.
 #include <gtest/gtest.h>
@@ -201,7 +201,7 @@ void expect_same_bits(const Result& a, const Result& b, const char* what) {
 
 TEST_F(BufferClones, EveryCloneGivesTheBaselinesBitsSeparateAndInPlace) {
   for (const Variant& v : variants) {
-    for (const int n : {1, 3, 64, 127}) {
+    for (const int n : {1, 3, 8, 16, 64, 127}) {
       for (unsigned seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(std::string(v.name) + ", n " + std::to_string(n) + ", seed " +
                      std::to_string(seed));

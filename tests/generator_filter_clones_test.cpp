@@ -1,9 +1,9 @@
 // The x86-64-v4, x86-64-v3 and baseline clones of every perform routine of dp.phasor~, dp.line~,
 // dp.count~, dp.rampsmooth~, dp.biquad~ and dp.filtercoeff~ give the same bits on the same
-// inputs: each clone runs on its own copy of one record, for many vectors of sizes 1, 3, 64
-// and 127, apart and in place (an inlet's vectors lent to the outlet of the same number), and
-// every output sample and the records' bytes must agree with the baseline's apart. Clones the
-// processor lacks are skipped.
+// inputs: each clone runs on its own copy of one record, for many vectors of sizes 1, 3, 8, 11,
+// 16, 64 and 127 (short vectors take paths of their own), apart and in place (an inlet's vectors
+// lent to the outlet of the same number), and every output sample and the records' bytes must agree
+// with the baseline's apart. Clones the processor lacks are skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -288,7 +288,7 @@ TEST(GeneratorFilterClones, EveryLevelApartAndInPlaceGivesTheBaselineBits) {
     std::vector<std::pair<const char*, t_perfroutine>> routines = {{"baseline", v.clones.baseline}};
     if (dp::isa_level >= 3) routines.push_back({"v3", v.clones.v3});
     if (dp::isa_level >= 4) routines.push_back({"v4", v.clones.v4});
-    for (int n : {1, 3, 64, 127}) {
+    for (int n : {1, 3, 8, 11, 16, 64, 127}) {
       SCOPED_TRACE(v.name + ", n " + std::to_string(n));
       Harness h(44100, 64);
       Instance* x = h.create(v.box);
@@ -311,6 +311,64 @@ TEST(GeneratorFilterClones, EveryLevelApartAndInPlaceGivesTheBaselineBits) {
                 << what << ", output sample " << i;
           }
           EXPECT_EQ(run.record, reference.record) << what << ", record";
+        }
+      }
+    }
+  }
+}
+
+// Output k's samples of an outcome of vectors of n, in the order they were made.
+std::vector<float> stream(const Outcome& o, int outputs, int k, int n) {
+  std::vector<float> s;
+  for (size_t at = static_cast<size_t>(k) * n; at < o.outputs.size();
+       at += static_cast<size_t>(outputs) * n) {
+    s.insert(s.end(), o.outputs.begin() + static_cast<std::ptrdiff_t>(at),
+             o.outputs.begin() + static_cast<std::ptrdiff_t>(at) + n);
+  }
+  return s;
+}
+
+// Where a routine's samples do not depend on how the host cuts them into vectors (a phase, a
+// count, one long ramp, a filter, a smoother of finite inputs), vectors of 8, 11 and 16, which
+// run the short paths, give every clone the samples the baseline gives in vectors of 64.
+TEST(GeneratorFilterClones, ShortVectorsGiveTheSamplesOfLongOnes) {
+  std::vector<Variant> chosen;
+  for (const Variant& v : variants()) {
+    if (v.name.rfind("filtercoeff", 0) == 0) continue;
+    if (v.name == "line") {
+      Variant ramp = v;
+      ramp.name = "line, one long ramp";
+      ramp.messages = {"list 1 1000"};
+      chosen.push_back(ramp);
+      continue;
+    }
+    chosen.push_back(v);
+  }
+  constexpr int total = 704;  // a whole number of vectors of 8, 11, 16 and 64
+  for (const Variant& v : chosen) {
+    Harness h(44100, 64);
+    Instance* x = h.create(v.box);
+    for (const std::string& m : v.messages) h.send(x, 0, m);
+    h.run(64);
+    v.adjust(x->record);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(x->record);
+    const std::vector<unsigned char> start(bytes, bytes + v.record_size);
+    const Outcome reference = run_clone(v, v.clones.baseline, start, 64, total / 64, false);
+    std::vector<std::pair<const char*, t_perfroutine>> routines = {{"baseline", v.clones.baseline}};
+    if (dp::isa_level >= 3) routines.push_back({"v3", v.clones.v3});
+    if (dp::isa_level >= 4) routines.push_back({"v4", v.clones.v4});
+    for (const int n : {8, 11, 16}) {
+      for (const auto& [level, routine] : routines) {
+        SCOPED_TRACE(v.name + ", " + level + ", n " + std::to_string(n));
+        const Outcome run = run_clone(v, routine, start, n, total / n, false);
+        for (int k = 0; k < v.outputs; ++k) {
+          const std::vector<float> expected = stream(reference, v.outputs, k, 64);
+          const std::vector<float> actual = stream(run, v.outputs, k, n);
+          ASSERT_EQ(actual.size(), expected.size());
+          for (size_t i = 0; i < actual.size(); ++i) {
+            ASSERT_EQ(dp::test::bits(actual[i]), dp::test::bits(expected[i]))
+                << "outlet " << k << ", sample " << i;
+          }
         }
       }
     }

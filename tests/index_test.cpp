@@ -42,25 +42,28 @@ TEST(Index, FrameNumbersRoundHalfUpAndStayInsideTheBuffer) {
       {kInf, 0, 9},    {-kInf, 0, 0},
       {kNaN, 0, 0},    {kInf, -kInf, 0},  // joins to NaN
   };
-  for (bool in_place : {false, true}) {
-    SCOPED_TRACE(in_place ? "in place" : "separate vectors");
-    Harness h(44100, 16);
-    h.set_in_place(in_place);
-    make_counting_buffer(h, "ix_frames", 10, 1);
-    auto* x = h.create("dp.index~ ix_frames");
-    std::vector<float> plain, hires;
-    for (const Case& c : cases) {
-      plain.push_back(c.plain);
-      hires.push_back(c.hires);
+  // Vectors of 16 and 8 read into registers before the outlet is written; 4 is the general loop.
+  for (const int vector : {16, 8, 4})
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(std::string(in_place ? "in place" : "separate vectors") + ", vector " +
+                   std::to_string(vector));
+      Harness h(44100, vector);
+      h.set_in_place(in_place);
+      make_counting_buffer(h, "ix_frames", 10, 1);
+      auto* x = h.create("dp.index~ ix_frames");
+      std::vector<float> plain, hires;
+      for (const Case& c : cases) {
+        plain.push_back(c.plain);
+        hires.push_back(c.hires);
+      }
+      h.signal(x, 0, plain);
+      h.signal(x, 1, hires);
+      h.run(16);
+      const std::vector<float>& out = h.output(x, 0);
+      for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(out[i], static_cast<float>(cases[i].frame + 1))
+            << "plain " << cases[i].plain << " hi-res " << cases[i].hires;
     }
-    h.signal(x, 0, plain);
-    h.signal(x, 1, hires);
-    h.run(16);
-    const std::vector<float>& out = h.output(x, 0);
-    for (size_t i = 0; i < cases.size(); ++i)
-      EXPECT_EQ(out[i], static_cast<float>(cases[i].frame + 1))
-          << "plain " << cases[i].plain << " hi-res " << cases[i].hires;
-  }
 }
 
 TEST(Index, ChannelRuleAndChannelsOfTheBuffer) {

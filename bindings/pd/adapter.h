@@ -36,6 +36,7 @@ struct Instance : dp::core::Object {
   // The dsp call's descriptors and private input vectors, kept until the next dsp call.
   std::vector<t_signal> descriptors;
   std::vector<std::vector<float>> private_vectors;
+  std::vector<uint8_t> signal_roles;  // a double-precision Pd's roles of its inlets and outlets
 
   // Channels: for a further channel, the box's own instance; for that one, the others.
   Instance* first = nullptr;

@@ -82,6 +82,11 @@ void signal_roles(void* opaque, int inlets, int outlets, uint8_t* roles) {
   auto* x = static_cast<Instance*>(opaque);
   std::fill(roles, roles + inlets + outlets, static_cast<uint8_t>(dp::wide::Role::single));
   if (!x || x->released) return;
+  // The help texts are fixed: asked once per box.
+  if (x->signal_roles.size() == static_cast<size_t>(inlets + outlets)) {
+    std::copy(x->signal_roles.begin(), x->signal_roles.end(), roles);
+    return;
+  }
   const t_class::Handler* h = x->cls->find(gensym("assist"));
   if (!h) return;
   // The objects' help texts say which inlets and outlets are hi-res halves.
@@ -115,6 +120,7 @@ void signal_roles(void* opaque, int inlets, int outlets, uint8_t* roles) {
     roles[skipped + k] = static_cast<uint8_t>(found[static_cast<size_t>(k)]);
   for (int j = 0; j < object_outlets; ++j)
     roles[inlets + j] = static_cast<uint8_t>(found[static_cast<size_t>(object_inlets + j)]);
+  x->signal_roles.assign(roles, roles + inlets + outlets);
 }
 
 }  // namespace adapter

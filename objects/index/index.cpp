@@ -1,5 +1,7 @@
 #include "index.h"
 
+#include <cstring>
+
 #include "buffer_access.h"
 #include "clones.h"
 #include "element_reads.h"
@@ -44,6 +46,19 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
   const int32_t channel_index = load_shared(x->channel_index);
   const int32_t channel = channel_index < s.channels ? channel_index : s.channels - 1;
   int32_t element[kBlock];
+  if (n == 8 || n == 16) {
+    // Vectors of 8 and 16 (small blocks): the samples read into registers, and the count lowered
+    // before the outlet is written, so that the lowering (a locked instruction) waits for no
+    // store of the outlet's.
+    block_elements(frame, frame_hires, n, s.frames, s.channels, channel, element);
+    Eight first, second;
+    read_eight(s.samples, element, &first);
+    if (n == 16) read_eight(s.samples, element + 8, &second);
+    end_access(buffer);
+    std::memcpy(out, &first, sizeof first);
+    if (n == 16) std::memcpy(out + 8, &second, sizeof second);
+    return w + 6;
+  }
   for (int32_t base = 0; base < n; base += kBlock) {
     const int32_t count = n - base < kBlock ? n - base : kBlock;
     block_elements(frame + base, frame_hires + base, count, s.frames, s.channels, channel, element);

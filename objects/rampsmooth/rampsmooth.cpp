@@ -64,7 +64,8 @@ DP_PERFORM_BODY void smooth_block(State& state, int32_t ramp_length, double reci
 
 // Vectors up to this size run in one pass, each sample joined, smoothed and split in turn: in
 // blocks a short vector waits for the outputs stored one at a time to be read back as a
-// vector, which costs more than the split loop saves.
+// vector, which costs more than the split loop saves. (Eight outputs split at once from
+// registers measured slower in Pd at 8 samples, though faster called directly.)
 constexpr int32_t short_vector = 16;
 
 DP_PERFORM_BODY t_int* signal_body(t_int* w) {

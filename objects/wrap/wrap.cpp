@@ -44,7 +44,29 @@ struct Vectors {
 template <int Level, bool InputSignal, bool ModuloSignal, bool Fold>
 DP_PERFORM_BODY void wrap_vector(const Vectors& v, double input_value, double modulo,
                                  double reciprocal) {
-  for (int32_t i = 0; i < v.n; ++i) {
+  int32_t i = 0;
+  // Short vectors eight samples at a time, in loops of a fixed count that vectorise whole: the
+  // loop below needs more samples than that before its vector form pays.
+  if (v.n <= 16) {
+    for (; i + 8 <= v.n; i += 8) {
+      double x[8], m[8], result[8];
+      for (int k = 0; k < 8; ++k) {
+        x[k] = InputSignal ? join(v.in[i + k], v.in_hires[i + k]) : input_value;
+        m[k] = ModuloSignal ? join(v.modulo[i + k], v.modulo_hires[i + k]) : modulo;
+      }
+      for (int k = 0; k < 8; ++k) {
+        if constexpr (ModuloSignal) {
+          const bool zero = m[k] == 0.0;
+          const double r = x[k] / (zero ? 1.0 : m[k]);
+          result[k] = zero ? 0.0 : wrap_value<Level, Fold>(r, m[k]);
+        } else {
+          result[k] = wrap_value<Level, Fold>(x[k] * reciprocal, modulo);
+        }
+      }
+      split_eight(result, v.out + i, v.out_hires + i);
+    }
+  }
+  for (; i < v.n; ++i) {
     const double x = InputSignal ? join(v.in[i], v.in_hires[i]) : input_value;
     if constexpr (ModuloSignal) {
       const double m = join(v.modulo[i], v.modulo_hires[i]);

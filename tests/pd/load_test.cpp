@@ -85,7 +85,9 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
     EXPECT_NE(name, std::string("inlets~") + DP_PD_SUFFIX);
   }
   EXPECT_EQ(externals, 19);
-  EXPECT_EQ(help, 20);  // one for each external, and the overview dp-help.pd
+  EXPECT_EQ(help, 20);  // one for each external, and dp-help.pd, the library's overview
+  EXPECT_TRUE(fs::exists(package / "dp.buffer~-help.pd"));
+  EXPECT_TRUE(fs::exists(package / "dp-help.pd"));
 
   const fs::path patch = package.parent_path() / "uses-dp.pd";
   std::ofstream(patch) << "#N canvas 0 0 400 300 10;\n#X declare -path dp;\n"

@@ -170,10 +170,15 @@ def main():
     parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
     parser.add_argument("--timeout", type=int, default=120)
     args = parser.parse_args()
-    for program, package in (("xvfb-run", "xvfb"), ("pd-gui", "puredata-gui")):
-        if not shutil.which(program):
-            print(f"skipped: {program} is missing (Debian: {package})")
-            return 77
+    if not shutil.which("xvfb-run"):
+        print("skipped: xvfb-run is missing (Debian: xvfb)")
+        return 77
+    # Debian's Pd starts the GUI installed beside it; a Pd built without one has none to check.
+    pd = shutil.which(args.pd) or args.pd
+    if not os.path.exists(os.path.join(os.path.dirname(os.path.realpath(pd)), "pd-gui")) and \
+            not os.path.exists(os.path.join(os.path.dirname(pd), "pd-gui")):
+        print(f"skipped: no pd-gui beside {pd} (Debian: puredata-gui)")
+        return 77
 
     patches = sorted(glob.glob(os.path.join(args.help_dir, "*-help.pd")))
     if not patches:
@@ -211,7 +216,10 @@ def main():
         if len(mine) != expected[patch]:
             found.append(f"{expected[patch]} windows expected, {len(mine)} drawn")
         for title in sorted(mine):
-            found += [f"[{title.split(' - ')[0].strip()}] {p}" for p in problems_in(*mine[title])]
+            window = title.split(" - ")[0].strip()
+            if not mine[title][4]:
+                found.append(f"[{window}] the plugin saw nothing drawn in it")
+            found += [f"[{window}] {p}" for p in problems_in(*mine[title])]
         if found:
             failures += 1
             print(f"FAIL {name}:")
