@@ -308,11 +308,11 @@ def main():
         dp = os.path.join(folder, "dp")
         files = set(os.listdir(dp))
         objects = {EXTERNAL.match(f).group(1) for f in files if EXTERNAL.match(f)}
-        # dp-help.pd, the library's overview, may stand beside the objects' help patches.
+        # dp-help.pd, the library's overview, stands beside the objects' help patches.
         helps = {f[: -len("-help.pd")] for f in files if f.endswith("-help.pd")} - {"dp"}
         checks.expect(len(objects) == 19 and helps == objects,
                       f"{name}: {len(objects)} externals, help patches for {sorted(helps)}")
-        for extra in ("dp-meta.pd", "LICENSE.txt", "README.txt"):
+        for extra in ("dp-help.pd", "dp-meta.pd", "LICENSE.txt", "README.txt"):
             checks.expect(extra in files, f"{name}: no {extra}")
         if "dp-meta.pd" in files:
             with open(os.path.join(dp, "dp-meta.pd")) as f:
