@@ -40,4 +40,41 @@ BENCHMARK(BM_load_build_teardown)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// N del 0 set at once and run at the next vector boundary: the clocks' cost (linear, n log n
+// at most from the due list).
+void BM_clocks_due_together(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    standin::Graph graph;
+    std::vector<standin::Instance*> delays;
+    for (int k = 0; k < boxes; ++k) delays.push_back(graph.create("del 0"));
+    for (standin::Instance* d : delays) d->send(0, gensym("bang"), {});
+    graph.run(1);
+    benchmark::DoNotOptimize(graph.outlet_messages().size());
+  }
+  state.SetComplexityN(boxes);
+}
+BENCHMARK(BM_clocks_due_together)
+    ->RangeMultiplier(4)
+    ->Range(5000, 80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// N receive boxes of one name made, sent a message and torn down (linear).
+void BM_receivers_of_one_name(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    standin::Graph graph;
+    for (int k = 0; k < boxes; ++k) graph.create("r graph_bench_name");
+    graph.create("s graph_bench_name")->send(0, gensym("bang"), {});
+    benchmark::DoNotOptimize(graph.outlet_messages().size());
+  }
+  state.SetComplexityN(boxes);
+}
+BENCHMARK(BM_receivers_of_one_name)
+    ->RangeMultiplier(4)
+    ->Range(12500, 200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace

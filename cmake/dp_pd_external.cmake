@@ -1,9 +1,9 @@
 # dp_add_pd_external(NAME dp.plus~ SOURCES plus_class.cpp [LIBS dp_dsp_plus ...]
 #                    [OUTPUT_DIR folder] [NO_INSTALL])
 #
-# A Pd external "<NAME>.pd_linux" in the build's pd/dp/ folder: the object's class file (the
-# same source as its plug-in for the stand-in host), its DSP library, and the Pd binding of the
-# host header. It exports only Pd's setup function for NAME.
+# A Pd external "<NAME>.pd_linux" (".linux-amd64-64.so" for a double-precision Pd: DP_PD_SUFFIX)
+# in the build's pd/dp/ folder: the object's class file (the same source as its plug-in for the
+# stand-in host), its DSP library, and the Pd binding of the host header. It exports only Pd's setup function for NAME.
 function(dp_pd_setup_name name out)
   # Pd's rule: a final "~" is "_tilde"; letters, digits and "_" stay; any other character is
   # 0x followed by its two hex digits, and then the name is prefixed with "setup_".
@@ -47,7 +47,7 @@ function(dp_add_pd_external)
   target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/bindings/pd/externals.map)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/bindings/pd/externals.map)
   dp_object_code_options(${target})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX ".pd_linux"
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_NAME}" PREFIX "" SUFFIX "${DP_PD_SUFFIX}"
                         LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
   if(NOT ARG_NO_INSTALL)
     install(TARGETS ${target} LIBRARY DESTINATION ${DP_PD_INSTALL_DIR} COMPONENT pd)

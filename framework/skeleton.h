@@ -1,4 +1,4 @@
-// Small helpers that keep each object's host binding short and alike.
+// Small helpers that keep each object's class file short and alike.
 #pragma once
 
 #include <cstdint>

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   Patch patch;
   Failure failure;
-  if (!standin::cli::parse_patch("fuzz.maxpat", text, &patch, &failure)) return 0;
+  if (!standin::cli::parse_patch("fuzz.maxpat", text, &patch, &failure, /*read_files=*/false))
+    return 0;
   for (const auto& patcher : patch.patchers) {
     for (const PatchBox& box : patcher->boxes) {
       if (box.text.find("read") != std::string::npos || box.text.find("write") != std::string::npos)
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         graph.build_chain()) {
       t_symbol* loadbang = gensym("loadbang");
       for (const LoadedBox& box : loaded)
-        if (box.instance && zgetfn(box.instance->record(), loadbang))
+        if (box.instance && zgetfn(box.instance->record, loadbang))
           box.instance->send(0, loadbang, {});
       graph.mark_chain_dirty();
       graph.build_chain();

@@ -27,7 +27,7 @@ constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf_f = std::numeric_limits<float>::infinity();
 
 Record* record_of(standin::Instance* instance) {
-  return reinterpret_cast<Record*>(instance->record());
+  return reinterpret_cast<Record*>(instance->record);
 }
 
 struct Coefficients {

@@ -3,6 +3,9 @@
 // "dblclick" and "dirty" methods.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,10 +88,10 @@ TEST(Buffer, NameIsRequiredAndATakenNameStaysWithItsFirstBuffer) {
   auto* second = h.create("buffer~ bt_taken 2");
   EXPECT_TRUE(
       printed(h, "buffer~ bt_taken: the name is taken; this buffer~ cannot be found by it"));
-  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record());
+  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record);
   // Freeing the second leaves the first bound; freeing the first unbinds the name.
   h.remove(second);
-  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record());
+  EXPECT_EQ(gensym("bt_taken")->s_thing, first->record);
   h.remove(first);
   EXPECT_EQ(gensym("bt_taken")->s_thing, nullptr);
 }
@@ -214,6 +217,37 @@ TEST(Buffer, FilesKeepFramesChannelsAndTheirOwnRate) {
   const std::string unwritable = folder.file("no/such/folder.wav");
   EXPECT_FALSE(standin::save_buffer_file("bt_missing", unwritable, &why));
   EXPECT_EQ(why.rfind(unwritable + ": cannot be written", 0), 0u) << why;
+}
+
+// A write that fails on the way (here: past the process's file size limit, with the signal for
+// it ignored, as a host may run) leaves the file that was there as it was, and says why.
+TEST(Buffer, FailedWriteKeepsTheOldFileAndNamesTheCause) {
+  Folder folder("limit");
+  Harness h(44100, 64);
+  auto* box = h.create("buffer~ bt_limit");
+  const std::string target = folder.file("old.wav");
+  h.send(box, 0, "sizeinsamps 4410");  // about 18 kB as float32 WAV
+  h.send(box, 0, "write " + target);
+  const auto old_size = fs::file_size(target);
+  h.send(box, 0, "sizeinsamps 441000");  // about 1.8 MB, past the limit below
+
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 100000;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  h.send(box, 0, "write " + target);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(fs::file_size(target), old_size);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("")), fs::directory_iterator()), 1)
+      << "the temporary file is removed";
+  ASSERT_FALSE(h.console_since_start().empty());
+  const std::string line = h.console_since_start().back();
+  EXPECT_EQ(line.rfind("buffer~ bt_limit: " + target + ": cannot be written: ", 0), 0u) << line;
+  EXPECT_NE(line.find("File too large"), std::string::npos) << line;
 }
 
 TEST(Buffer, LoadReplacesContentsAndSaveWritesThem) {

@@ -1,7 +1,13 @@
 // What dphost does with the files it writes when something fails: a render that cannot start,
 // a disk that fills, memory that runs out. The file that was there before stays as it was, no
 // temporary file is left behind, and the failure is one line with exit status 1.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -101,6 +107,9 @@ TEST_F(DphostOutputs, ARenderThatCannotStartLeavesEveryOutputAsItWas) {
       {{"--load", "nosuch=" + examples + "sample.wav"}, "there is no buffer~ nosuch"},
       {{"--save", "nosuch=" + saved}, "the patch has no buffer~ nosuch"},
       {{"--load", "tbl=" + csv}, "out.csv: cannot be read"},
+      // Written after the last vector, but checked before the first.
+      {{"--plot", file("missing/plot.png")}, "missing/plot.png: cannot write the plot"},
+      {{"--save", "tbl=" + file("missing/saved.wav")}, "missing/saved.wav: cannot be written"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"render", patch, "--duration", "100",
@@ -114,6 +123,145 @@ TEST_F(DphostOutputs, ARenderThatCannotStartLeavesEveryOutputAsItWas) {
     EXPECT_EQ(read_whole_file(saved), "the user's saved buffer") << c.options[1];
   }
   EXPECT_EQ(io_files(), (std::vector<std::string>{"out.csv", "out.wav", "p.maxpat", "saved.wav"}));
+}
+
+// Stopped from outside (Ctrl-C, SIGTERM as timeout sends it, a hang-up) part way through a
+// long render: the signal ends dphost with one line, every target is as it was, and no
+// temporary file is left behind.
+TEST_F(DphostOutputs, AStopSignalLeavesNoTemporaryFileBehind) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    const std::string wav = write("out.wav", "the earlier sound file");
+    const std::string csv = write("out.csv", "the earlier table");
+    const std::string saved = write("saved.wav", "the earlier buffer");
+    const std::string err = (folder_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<std::string> arguments = {
+        program, "render", patch,     "--duration", "100000s", "--out", wav,
+        "--record", "value", "--csv", csv,  "--save",  "tbl=" + saved, "--plot", file("p.png")};
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once the temporary files exist, the render is under way.
+    for (int wait = 0; wait < 1000 && io_files().size() < 8; ++wait) usleep(10000);
+    ASSERT_EQ(io_files().size(), 8u) << "the render did not begin its four outputs";
+    kill(pid, number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
+    const std::string said = read_whole_file(err);
+    EXPECT_EQ(said.rfind("dphost: stopped by SIG", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(read_whole_file(wav), "the earlier sound file");
+    EXPECT_EQ(read_whole_file(csv), "the earlier table");
+    EXPECT_EQ(read_whole_file(saved), "the earlier buffer");
+    EXPECT_EQ(io_files(),
+              (std::vector<std::string>{"out.csv", "out.wav", "p.maxpat", "saved.wav"}))
+        << number;
+  }
+}
+
+// A CSV on standard output whose reader goes away (| head -2) ends the render at once with one
+// line and status 1; the other outputs stay as they were.
+TEST_F(DphostOutputs, ABrokenPipeEndsTheRenderWithOneLine) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  const std::string wav = write("out.wav", "the earlier sound file");
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  close(pipe_ends[0]);
+  const std::string err = (folder_ / "stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::vector<std::string> arguments = {program, "render", patch,   "--duration", "100000s",
+                                              "--out", wav,      "--record", "value", "--csv", "-"};
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);  // at once, not after 100000 s
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = read_whole_file(err);
+  EXPECT_EQ(said, "dphost: -: the CSV could not be written completely: the reader of the pipe "
+                  "closed it (broken pipe)\n");
+  EXPECT_EQ(read_whole_file(wav), "the earlier sound file");
+  EXPECT_EQ(io_files(), (std::vector<std::string>{"out.wav", "p.maxpat"}));
+}
+
+// A patch may write a buffer~ to any file its user can write; --no-patch-writes refuses every
+// such write with a console line, while the command line's own --save still writes.
+TEST_F(DphostOutputs, NoPatchWritesRefusesWhatThePatchAsksToWrite) {
+  const std::string target = write("victim.wav", "the user's file");
+  const std::string patch = write(
+      "p.maxpat", patch_json({box("tbl", "buffer~ tbl 10"), box("lb", "loadbang"),
+                              R"({"box": {"id": "w", "maxclass": "message", "text": "write )" +
+                                  target + R"("}})"},
+                             {line("lb", 0, "w", 0), line("w", 0, "tbl", 0)}));
+  const ProgramOutcome refused = dphost({"render", patch, "--duration", "64", "--no-patch-writes",
+                                         "--save", "tbl=" + file("saved.wav")});
+  EXPECT_EQ(refused.status, 0) << refused.err;
+  EXPECT_EQ(refused.err, "buffer~ tbl: write " + target +
+                             " refused: dphost render --no-patch-writes\n");
+  EXPECT_EQ(read_whole_file(target), "the user's file");
+  EXPECT_EQ(read_whole_file(file("saved.wav")).substr(0, 4), "RIFF");
+
+  const ProgramOutcome written = dphost({"render", patch, "--duration", "64"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(read_whole_file(target).substr(0, 4), "RIFF");
+}
+
+// A FIFO (or a folder, a device) as a sound file is refused with one line instead of waiting
+// for a writer for ever: from --load, from buffer~ read, and from a buffer~ box's file.
+TEST_F(DphostOutputs, ASoundFileThatIsNoRegularFileIsRefused) {
+  const std::string fifo = file("fifo.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string patch = write("p.maxpat", constant_patch());
+  const std::string opens = write("opens.maxpat", patch_json({box("tbl", "buffer~ tbl " + fifo)}));
+  auto dphost_in_time = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> timed = {"20", program};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    return dp::test::run_program("/usr/bin/timeout", timed, folder_);
+  };
+  const std::string says = "fifo.wav: cannot be read: not a regular file (a FIFO)";
+  expect_one_line(dphost_in_time({"render", patch, "--duration", "64", "--load", "tbl=" + fifo}),
+                  1, says, "--load");
+  for (const std::string& device : {std::string("/dev/zero"), file("")})
+    expect_one_line(
+        dphost_in_time({"render", patch, "--duration", "64", "--load", "tbl=" + device}), 1,
+        "cannot be read: not a regular file", device);
+  expect_one_line(
+      dphost_in_time({"render", patch, "--duration", "64", "--send", "0", "tbl", "read " + fifo}),
+      0, "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "read");
+  expect_one_line(dphost_in_time({"render", opens, "--duration", "64"}), 0,
+                  "buffer~ tbl: " + fifo + ": cannot be read: not a regular file", "buffer~ FILE");
+}
+
+// Sound files hold nothing of the time they were written (a PEAK chunk would), so a render
+// gives the same bytes every time, in every format --out and --save write.
+TEST_F(DphostOutputs, SoundFilesHoldNoTimeStamp) {
+  const std::string patch = write("p.maxpat", constant_patch());
+  for (const char* name : {"out.aiff", "out.wav", "out.flac"}) {
+    const ProgramOutcome r = dphost({"render", patch, "--duration", "100", "--out", file(name),
+                                     "--save", "tbl=" + file(std::string("saved.") + name)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& written : {file(name), file(std::string("saved.") + name)})
+      EXPECT_EQ(read_whole_file(written).find("PEAK"), std::string::npos) << written;
+  }
+  const ProgramOutcome caf =
+      dphost({"render", patch, "--duration", "1", "--save", "tbl=" + file("saved.caf")});
+  ASSERT_EQ(caf.status, 0) << caf.err;
+  EXPECT_EQ(read_whole_file(file("saved.caf")).find("PEAK"), std::string::npos);
 }
 
 // The file is read before it is replaced, so the render is the one a copy of it gives.
@@ -163,6 +311,21 @@ TEST_F(DphostOutputs, AWriteThatFailsPartWayLeavesTheEarlierFile) {
     EXPECT_EQ(io_files().size(), 2u) << c.name << ": only the patch and the earlier file";
     fs::remove(target);
   }
+
+  // The last output fails after the others are complete: none of them replaces its target.
+  const std::string wav = write("out.wav", "the earlier sound file");
+  const std::string csv = write("out.csv", "the earlier table");
+  const std::string saved = write("saved.wav", "the earlier buffer");
+  const ProgramOutcome last = dphost_limited(
+      "trap '' XFSZ; ulimit -f 200",
+      {"render", patch, "--duration", "100", "--out", wav, "--record", "value", "--csv", csv,
+       "--send", "0", "tbl", "sizeinsamps 1000000", "--save", "tbl=" + saved});
+  expect_one_line(last, 1, "saved.wav: cannot be written", "the last output");
+  EXPECT_EQ(read_whole_file(wav), "the earlier sound file");
+  EXPECT_EQ(read_whole_file(csv), "the earlier table");
+  EXPECT_EQ(read_whole_file(saved), "the earlier buffer");
+  EXPECT_EQ(io_files(), (std::vector<std::string>{"out.csv", "out.wav", "p.maxpat", "saved.wav"}));
+  for (const std::string& f : {wav, csv, saved}) fs::remove(f);
 
   const std::string target = write("kept.wav", "the earlier file");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

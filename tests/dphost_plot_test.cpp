@@ -247,4 +247,57 @@ TEST_F(Plot, UnwritablePlotIsAFileError) {
   EXPECT_NE(run.err.find("cannot write the plot"), std::string::npos) << run.err;
 }
 
+// A joined pair that is 2^24 and then 2^24 plus about one ulp spans less than a double's step
+// there: its value grid still ends, and the picture is drawn (a stuck grid ran for ever).
+TEST_F(Plot, AValueRangeOfAnUlpIsDrawnAndEnds) {
+  const fs::path patch = file("ulp.maxpat");
+  std::ofstream(patch) << R"({"patcher": {"boxes": [
+    {"box": {"id": "obj-1", "maxclass": "newobj", "text": "sig~ 0", "varname": "h"}},
+    {"box": {"id": "obj-3", "maxclass": "newobj", "text": "sig~ 0"}},
+    {"box": {"id": "obj-2", "maxclass": "newobj", "text": "dp.plus~ 16777216", "varname": "sum"}}],
+    "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 1]}},
+              {"patchline": {"source": ["obj-3", 0], "destination": ["obj-2", 0]}}]}})";
+  if (!fs::exists(DP_BIN_DIR "/dp.plus~.mxl")) GTEST_SKIP() << "dp.plus~ is not built";
+  for (const char* name : {"ulp.png", "ulp.svg"}) {
+    const auto run = dp::test::run_program(
+        "/usr/bin/timeout",
+        {"60", dphost, "render", patch.string(), "--duration", "256", "--send", "128", "h",
+         "4e-9", "--record", "sum", "--join", "--plot", file(name).string()},
+        scratch_.path());
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_LT(fs::file_size(file(name)), 1u << 20) << name;
+  }
+  EXPECT_EQ(Picture(file("ulp.png")).height(), expected_height(1, 1));
+}
+
+// A PNG taller than the drawing library allows is refused before the render, and leaves no
+// file; the same plot as SVG is drawn.
+TEST_F(Plot, APngTooTallToDrawIsRefusedBeforeTheRender) {
+  std::string boxes;
+  std::vector<std::string> records;
+  for (int k = 0; k < 140; ++k) {
+    const std::string id = std::string("b").append(std::to_string(k));
+    if (k) boxes += ',';
+    boxes.append(R"({"box": {"id": ")").append(id);
+    boxes.append(R"(", "maxclass": "newobj", "text": "sig~ 1"}})");
+    records.insert(records.end(), {"--record", id});
+  }
+  const fs::path patch = file("tall.maxpat");
+  std::ofstream(patch) << R"({"patcher": {"boxes": [)" + boxes + "]}}";
+  for (const char* name : {"tall.png", "tall.svg"}) {
+    std::vector<std::string> arguments = {"render", patch.string(), "--duration", "64", "--plot",
+                                          file(name).string()};
+    arguments.insert(arguments.end(), records.begin(), records.end());
+    const auto run = dp::test::run_program(dphost, arguments, scratch_.path());
+    if (std::string(name) == "tall.png") {
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_NE(run.err.find("140 panels make a picture 33680 pixels high"), std::string::npos)
+          << run.err;
+      EXPECT_FALSE(fs::exists(file(name)));
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // dphost render switching the signal chain off and on (--dsp) and disabling a box (--disable,
 // --enable) at given times, as a user does while a patch plays.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,25 @@ const char* const counter_patch = R"({"patcher": {"boxes": [
   {"box": {"id": "value", "maxclass": "newobj", "text": "sig~ 1"}}],
   "lines": [{"patchline": {"source": ["count", 0], "destination": ["out", 0]}}]}})";
 
+// Clocks on the message side (del, metro) and in a perform routine (dp.line~'s bang at its
+// destination), each changing a signal through a send by name.
+const char* const clocks_patch = R"({"patcher": {"boxes": [
+  {"box": {"id": "lb", "maxclass": "newobj", "text": "loadbang"}},
+  {"box": {"id": "later", "maxclass": "newobj", "text": "del 10"}},
+  {"box": {"id": "to440", "maxclass": "message", "text": "; freq 440"}},
+  {"box": {"id": "freq", "maxclass": "newobj", "text": "r freq"}},
+  {"box": {"id": "value", "maxclass": "newobj", "text": "sig~ 1"}},
+  {"box": {"id": "beat", "maxclass": "newobj", "text": "metro 7 @active 1"}},
+  {"box": {"id": "jump", "maxclass": "message", "text": "0, 1 3"}},
+  {"box": {"id": "ramp", "maxclass": "newobj", "text": "dp.line~"}},
+  {"box": {"id": "to330", "maxclass": "message", "text": "; freq 330"}}],
+  "lines": [{"patchline": {"source": ["lb", 0], "destination": ["later", 0]}},
+            {"patchline": {"source": ["later", 0], "destination": ["to440", 0]}},
+            {"patchline": {"source": ["freq", 0], "destination": ["value", 0]}},
+            {"patchline": {"source": ["beat", 0], "destination": ["jump", 0]}},
+            {"patchline": {"source": ["jump", 0], "destination": ["ramp", 0]}},
+            {"patchline": {"source": ["ramp", 2], "destination": ["to330", 0]}}]}})";
+
 class DphostSwitches : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,11 +51,13 @@ class DphostSwitches : public ::testing::Test {
     ASSERT_NE(mkdtemp(name), nullptr);
     folder_ = name;
     std::ofstream(folder_ / "counter.maxpat") << counter_patch;
+    std::ofstream(folder_ / "clocks.maxpat") << clocks_patch;
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  ProgramOutcome render(const std::vector<std::string>& options) const {
-    std::vector<std::string> arguments{"render", (folder_ / "counter.maxpat").string()};
+  ProgramOutcome render(const std::vector<std::string>& options,
+                        const char* patch = "counter.maxpat") const {
+    std::vector<std::string> arguments{"render", (folder_ / patch).string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return dp::test::run_program(program, arguments, folder_);
   }
@@ -117,6 +139,30 @@ TEST_F(DphostSwitches, ThreadedMessagesRenderTheSameAndSendNeverEarly) {
   const std::vector<float> value = first_column(sent.out);
   ASSERT_EQ(value.size(), 2048u);
   for (int i = 0; i < 1024; ++i) ASSERT_EQ(value[i], 1.0f) << "frame " << i << ": sent early";
+}
+
+// Clocks and sends land at the vector they are due with the option as without it, to the bit,
+// on every vector size; a send due near the end of a render is delivered, not lost.
+TEST_F(DphostSwitches, ThreadedMessagesLandClocksAndSendsAtTheirVector) {
+  if (!fs::exists(DP_BIN_DIR "/dp.line~.mxl")) GTEST_SKIP() << "dp.line~ is not built";
+  for (const char* vs : {"64", "1", "37"}) {
+    const std::vector<std::string> options = {
+        "--vs",     vs,      "--duration", "21000", "--record", "value",      "--record",
+        "ramp:0",   "--csv", "-",          "--send", "700",     "ramp",       "list 0.5 1",
+        "--send",   "20000", "value",      "0.25"};
+    const ProgramOutcome plain = render(options, "clocks.maxpat");
+    std::vector<std::string> threaded_options = options;
+    threaded_options.push_back("--threaded-messages");
+    const ProgramOutcome threaded = render(threaded_options, "clocks.maxpat");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(threaded.status, 0) << threaded.err;
+    EXPECT_TRUE(plain.out == threaded.out) << "--vs " << vs;
+    const std::vector<float> value = first_column(plain.out);
+    ASSERT_EQ(value.size(), 21000u);
+    EXPECT_NE(std::count(value.begin(), value.end(), 0.25f), 0);
+    EXPECT_NE(std::count(value.begin(), value.end(), 440.0f), 0);
+    EXPECT_NE(std::count(value.begin(), value.end(), 330.0f), 0);
+  }
 }
 
 }  // namespace

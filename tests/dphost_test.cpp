@@ -433,28 +433,37 @@ TEST_F(Dphost, PatchErrorsNameTheFileTheBoxAndItsText) {
        patch_json(sig + "," + box("obj-5", "nosuch~ 1 2")),
        {"box obj-5 \"nosuch~ 1 2\"", "no plug-in nosuch~.mxl"}},
       {"unsupported box class",
-       patch_json(box("obj-6", "", "umenu")),
-       {"box obj-6 (umenu)", "not supported"}},
+       patch_json(box("obj-6", "", "kslider")),
+       {"box obj-6 (kslider)", "not supported"}},
       {"unsupported class in a subpatcher",
        patch_json(R"({"box": {"id": "obj-7", "maxclass": "newobj", "text": "p inner",
                               "patcher": {"boxes": [)" +
-                  box("obj-1", "cycle~ 440") + R"(], "lines": []}}})"),
-       {"box obj-7/obj-1 \"cycle~ 440\"", "not supported"}},
-      {"empty object box", patch_json(box("obj-8", "")), {"box obj-8", "no text"}},
+                  box("obj-1", "tapin~ 440") + R"(], "lines": []}}})"),
+       {"box obj-7/obj-1 \"tapin~ 440\"", "not supported"}},
       {"number as object name",
        patch_json(box("obj-8", "3 4")),
-       {"must start with an object name"}},
+       {"box obj-8 \"3 4\" (a number: the host's int or float object)", "not supported"}},
       {"bad creation argument",
        patch_json(box("obj-9", "sig~ loud")),
        {"box obj-9 \"sig~ loud\"", "must be a number"}},
       {"bad dac~ channel", patch_json(box("obj-10", "dac~ 0")), {"channel 0 refused"}},
+      // Control characters from the patch are escaped: one whole line, no terminal codes.
+      {"control characters",
+       patch_json(box("obj-12", R"(sig~ \u001b[31mred\nnext\u0000after\u009b)")),
+       {R"(box obj-12 "sig~ \x1b[31mred\nnext\x00after\u009b")"}},
       {"semicolon without a receiver name",
        patch_json(box("obj-11", "; 3 1", "message")),
        {"box obj-11", "after a semicolon comes the name of a receiver, not 3"}},
+      // Named by varname or id; the dac~ it feeds and the sig~ feeding it are not in it.
       {"signal loop",
-       patch_json(box("obj-1", "sig~") + "," + box("obj-2", "sig~"),
-                  line("obj-1", 0, "obj-2", 0) + "," + line("obj-2", 0, "obj-1", 0)),
-       {"signal chain cannot be built", "loop"}},
+       patch_json(box("obj-1", "sig~") + "," +
+                      R"({"box": {"id": "obj-2", "maxclass": "newobj", "text": "sig~",
+                                  "varname": "back"}},)" +
+                      box("obj-3", "dac~") + "," + box("obj-4", "sig~ 1"),
+                  line("obj-1", 0, "obj-2", 0) + "," + line("obj-2", 0, "obj-1", 0) + "," +
+                      line("obj-2", 0, "obj-3", 0) + "," + line("obj-4", 0, "obj-1", 0)),
+       {"the signal chain cannot be built: a signal loop through obj-1 (sig~), back (sig~); "
+        "no signal runs"}},
   };
   for (const Case& c : cases) {
     const std::string path = patch_file("bad.maxpat", c.json);
@@ -474,6 +483,22 @@ TEST_F(Dphost, PlugInsThatCannotBeUsedAreErrorsOfTheirBox) {
   const std::string other = patch_file("nomain.maxpat", patch_json(box("obj-2", "nomain~")));
   expect_one_error_line(run({"render", other, "--path", fixtures}), 1,
                         {"box obj-2 \"nomain~\"", "exports no main"}, "nomain~");
+}
+
+// A class is a name on the search path, never a path to a file: a plug-in copied elsewhere is
+// not loaded by a box or by info that names its path, absolute or up from a search folder.
+TEST_F(Dphost, AClassNameWithAPathIsRefused) {
+  if (!fs::exists(DP_BIN_DIR "/dp.plus~.mxl")) GTEST_SKIP() << "dp.plus~ is not built";
+  fs::create_directory(file("lib"));
+  fs::copy_file(DP_BIN_DIR "/dp.plus~.mxl", file("lib/x.mxl"));
+  const std::string up =
+      fs::relative(file("lib"), fs::canonical(DP_BIN_DIR)).string() + "/x";
+  for (const std::string& name : {file("lib/x").string(), up, std::string("./x"),
+                                  std::string("..")}) {
+    const std::string path = patch_file("path.maxpat", patch_json(box("obj-1", name + " 5")));
+    expect_one_error_line(run({"render", path}), 1, {"box obj-1", "a name with a path"}, name);
+    expect_one_error_line(run({"info", name}), 1, {"a name with a path"}, name);
+  }
 }
 
 TEST_F(Dphost, UsageErrorsExitWith2) {
@@ -528,6 +553,9 @@ TEST_F(Dphost, UsageErrorsExitWith2) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("dphost render PATCH"), std::string::npos);
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "dphost " DP_VERSION "\n");
 }
 
 TEST_F(Dphost, FilesThatCannotBeUsedExitWith1) {
@@ -830,6 +858,25 @@ std::vector<std::string> rows_of(const std::string& csv) {
 
 // The inlets and outlets of both subpatchers are saved out of their left-to-right order, so a
 // numbering by file order would swap the halves of each pair.
+// A box id may be a whole number, in the box and in the lines; a varname may hold "/", and
+// --record and --send still name it, at the top and inside a subpatcher.
+TEST_F(Dphost, NumericIdsAndVarnamesWithSlashesNameTheirBoxes) {
+  const std::string path = patch_file("names.maxpat", R"({"patcher": {"boxes": [
+    {"box": {"id": 1, "maxclass": "newobj", "text": "sig~ 0.5", "varname": "osc/1"}},
+    {"box": {"id": 2, "maxclass": "newobj", "text": "sig~"}},
+    {"box": {"id": "v", "maxclass": "newobj", "text": "p voice", "patcher": {"boxes": [
+      {"box": {"id": 7, "maxclass": "newobj", "text": "sig~ 0.25", "varname": "a/b"}}]}}}],
+    "lines": [{"patchline": {"source": [1, 0], "destination": [2, 0]}}]}})");
+  const Outcome r = run({"render", path, "--duration", "2", "--send", "0", "v/a/b", "0.75",
+                         "--record", "osc/1", "--record", "2", "--record", "v/a/b", "--record",
+                         "v/7", "--csv", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "frame,osc/1:0,2:0,v/a/b:0,v/7:0\n0,0.5,0.5,0.75,0.75\n1,0.5,0.5,0.75,0.75\n");
+  const std::string bad = patch_file("bad.maxpat", patch_json(R"({"box": {"id": 1.5,
+      "maxclass": "newobj", "text": "sig~"}})"));
+  expect_one_error_line(run({"render", bad}), 1, {"has no \"id\" text or whole number"}, "1.5");
+}
+
 TEST_F(Dphost, SubpatchersFlattenToTheFlatPatchBitForBit) {
   REQUIRE_PLUGINS("dp.phasor~", "dp.times~", "dp.minus~");
   const std::string sub_wav = file("sub.wav").string(), flat_wav = file("flat.wav").string();
@@ -1072,19 +1119,21 @@ TEST_F(Dphost, SubpatcherInletsAndOutletsCarryMessagesAndSignals) {
                               line("in", 0, "p", 0) + "," + line("lb", 0, "out", 0) + "," +
                                   line("half", 0, "tx", 0)) +
                      "," + box("o", "print out") + "," + box("quarter", "sig~ 0.25") + "," +
-                     box("tx", "send~ a") + "," + box("rx", "receive~ a") + "," +
-                     box("none", "receive~ b") + "," + embedded + "," + box("thru", "sig~"),
+                     box("tx", "send~ a") + "," + box("tx2", "send~ a") + "," +
+                     box("rx", "receive~ a") + "," + box("none", "receive~ b") + "," + embedded +
+                     "," + box("thru", "sig~"),
                  line("go", 0, "s", 0) + "," + line("s", 0, "o", 0) + "," +
-                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "e", 0) + "," +
-                     line("e", 0, "thru", 0)));
+                     line("quarter", 0, "tx", 0) + "," + line("quarter", 0, "tx2", 0) + "," +
+                     line("quarter", 0, "e", 0) + "," + line("e", 0, "thru", 0)));
   const Outcome r = run({"render", path, "--vs", "4", "--duration", "4", "--record", "rx",
                          "--record", "none", "--record", "thru", "--csv", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   // The subpatcher's loadbang fires before the one of the patch holding it.
   EXPECT_EQ(r.err_lines(), (std::vector<std::string>{"out: bang", "in: bang"}));
-  // Both send~ boxes of the name add up at the receive~, in the same vector.
+  // Every send~ box of the name adds up at the receive~, in the same vector, one outlet into
+  // two of them twice.
   const Csv csv = parse_csv(r.out);
-  EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 0.75f));
+  EXPECT_EQ(csv.floats("rx:0"), std::vector<float>(4, 1.0f));
   EXPECT_EQ(csv.floats("none:0"), std::vector<float>(4, 0.0f));
   EXPECT_EQ(csv.floats("thru:0"), std::vector<float>(4, 0.25f));
 }
@@ -1171,11 +1220,11 @@ TEST_F(Dphost, SubpatcherAndBusErrorsNameThePatchline) {
 }
 
 TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
-  const std::string inner = box("a", "*~ 0.5") + "," + box("b", "sig~") + "," +
+  const std::string inner = box("a", "delay~ 0.5") + "," + box("b", "sig~") + "," +
                             sub_json("deeper", "p deeper", box("c", "nosuch~ 3"));
   const std::string path = patch_file(
       "far.maxpat",
-      patch_json(box("obj-1", "cycle~ 440") + "," + box("obj-2", "", "toggle") + "," +
+      patch_json(box("obj-1", "tapin~ 440") + "," + box("obj-2", "", "toggle") + "," +
                  box("obj-3", "", "live.dial") + "," + sub_json("obj-4", "p inner", inner) + "," +
                  R"({"box": {"id": "obj-5", "maxclass": "bpatcher", "name": "other.maxpat"}},)" +
                  box("obj-6", "p lost") + "," +
@@ -1186,11 +1235,11 @@ TEST_F(Dphost, EveryUnsupportedBoxIsListedInOneError) {
   expect_one_error_line(
       r, 1,
       {path + ": 7 boxes of classes dphost does not have (not supported): ",
-       "box obj-1 \"cycle~ 440\" (no plug-in cycle~.mxl on the search path); ",
-       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (a patcher in a file of its own); ",
+       "box obj-1 \"tapin~ 440\" (no plug-in tapin~.mxl on the search path); ",
+       "box obj-3 (live.dial); ", "box obj-5 (bpatcher) (its file other.maxpat is not beside the patch or on the search path); ",
        "box obj-6 \"p lost\" (a subpatcher box without its patcher); ",
        "box obj-7 \"gen~\" (no plug-in gen~.mxl on the search path)",
-       "box obj-4/a \"*~ 0.5\" (no plug-in *~.mxl on the search path)",
+       "box obj-4/a \"delay~ 0.5\" (no plug-in delay~.mxl on the search path)",
        "box obj-4/deeper/c \"nosuch~ 3\""},
       "unsupported boxes");
   EXPECT_EQ(r.err.find("toggle"), std::string::npos) << "a toggle is supported";
@@ -1227,7 +1276,11 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
       "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",  "scope~",
       "meter~", "spectroscope~", "live.meter~", "live.scope~", "send",   "s",        "receive",
       "r",      "send~",         "receive~",    "trigger",     "t",      "loadmess", "delay",
-      "del",    "metro"};
+      "del",    "metro",         "qmetro",      "prepend",     "append", "select",   "sel",
+      "route",  "+",             "-",           "*",           "/",      "pack",     "pak",
+      "unpack", "gate",          "counter",     "scale",       "*~",     "+~",       "-~",
+      "/~",     "cycle~",        "phasor~",     "line~",       "noise~", "selector~", "gate~",
+      "gain~",  "slider",        "umenu",       "textbutton",  "attrui", "key",      "thispatcher"};
   const Outcome list = run({"list"});
   ASSERT_EQ(list.status, 0) << list.err;
   const std::vector<std::string> listed = lines_of(list.out);
@@ -1240,6 +1293,12 @@ TEST_F(Dphost, TheNewHostClassesAreListedAndDescribed) {
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_EQ(r.out.rfind(name, 0), 0u) << r.out;
   }
+  // zl has no mode of its own: it is described in one.
+  const Outcome zl = run({"info", "zl slice 2"});
+  EXPECT_EQ(zl.status, 0) << zl.err;
+  EXPECT_NE(zl.out.find("outlets:\n  0  Result (zl slice)\n  1  Remainder (zl slice)\n"),
+            std::string::npos)
+      << zl.out;
   EXPECT_NE(run({"info", "t b f 3"})
                 .out.find("outlets:\n  0  Outlet 0: b\n  1  Outlet 1: f\n"
                           "  2  Outlet 2: 3\n"),

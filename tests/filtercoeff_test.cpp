@@ -36,7 +36,7 @@ const char* const type_names[fc::type_count] = {"off",       "lowpass",   "highp
                                                 "bandstop",  "peaknotch", "lowshelf",  "highshelf",
                                                 "gainlpass", "gainhpass", "gainbpass", "gainbstop"};
 
-Record* record_of(Instance* instance) { return reinterpret_cast<Record*>(instance->record()); }
+Record* record_of(Instance* instance) { return reinterpret_cast<Record*>(instance->record); }
 
 // The ten outlet values of one coefficient set: plain a0, hi-res a0, plain a1, ...
 std::vector<float> outlet_values(const fc::Coefficients& c) {
@@ -263,6 +263,63 @@ TEST(Filtercoeff, RecomputationScheduleAcrossVectors) {
       ASSERT_EQ(sources[k], k / c.period * c.period)
           << "vector size " << c.vector_size << ", interval " << c.interval << ", sample " << k;
     }
+  }
+}
+
+// A parameter signal that is NaN or infinite at a recomputation moves nothing on the schedule
+// where the schedule itself ends the hold: a positive interval recomputes within one interval
+// anyway, and a parameter the type ignores (a lowpass's gain) or that still designs finite
+// coefficients (an infinite Q) leaves the hold of a negative interval alone. The countdown after
+// every vector is the one a run of finite parameters leaves; only non-finite coefficients held
+// by a negative interval are sampled again at the next vector's start.
+TEST(Filtercoeff, NonFiniteParametersKeepTheSchedule) {
+  constexpr float inf_f = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    int interval;
+    int inlet;  // 0 frequency, 2 gain, 4 Q
+    float value;
+    int at;  // the sample that takes the value
+    bool resampled;  // whether the next vector recomputes at its first sample
+  };
+  const Case cases[] = {
+      {"NaN frequency at a recomputation", 2, 0, nan_f, 3, false},
+      {"NaN frequency between recomputations", 2, 0, nan_f, 4, false},
+      {"infinite gain, which a lowpass ignores", 2, 2, inf_f, 0, false},
+      {"infinite Q", 2, 4, inf_f, 0, false},
+      {"infinite gain, held for good", -1, 2, inf_f, 0, false},
+      {"infinite Q, held for good", -1, 4, inf_f, 0, false},
+      {"NaN frequency, held for good", -1, 0, nan_f, 0, true},
+  };
+  constexpr int kVector = 4, kVectors = 6, kSamples = kVector * kVectors;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(44100, kVector), finite(44100, kVector);
+    auto* f = h.create("dp.filtercoeff~ lowpass " + std::to_string(c.interval));
+    auto* twin = finite.create("dp.filtercoeff~ lowpass " + std::to_string(c.interval));
+    std::vector<float> frequency = frequency_ramp(kSamples), parameter(kSamples, 1.0f);
+    std::vector<float>& changed = c.inlet == 0 ? frequency : parameter;
+    const std::vector<float> finite_values = changed;
+    changed[c.at] = c.value;
+    h.signal(f, 0, frequency);
+    finite.signal(twin, 0, c.inlet == 0 ? finite_values : frequency);
+    if (c.inlet != 0) {
+      h.signal(f, c.inlet, parameter);
+      finite.signal(twin, c.inlet, std::vector<float>(kSamples, 1.0f));
+    }
+    // Sampled again, the schedule runs one vector behind the finite one's.
+    std::vector<int32_t> twin_countdowns;
+    for (int v = 0; v < kVectors; ++v) {
+      h.run(kVector);
+      finite.run(kVector);
+      twin_countdowns.push_back(record_of(twin)->countdown);
+      const int32_t expected =
+          !c.resampled ? twin_countdowns[v] : v == 0 ? 0 : twin_countdowns[v - 1];
+      EXPECT_EQ(record_of(f)->countdown, expected) << "after vector " << v;
+    }
+    // The coefficients are finite again within one vector after the last non-finite sample.
+    for (int k = c.at + kVector + 1; k < kSamples; ++k)
+      for (int o = 0; o < 10; ++o) ASSERT_TRUE(std::isfinite(h.output(f, o).at(k))) << k;
   }
 }
 
@@ -615,7 +672,7 @@ TEST(FiltercoeffIntoBiquad, LowpassAt20HzKeepsItsDcGainThroughThePairs) {
           (through_pair(exact.a0) + through_pair(exact.a1) + through_pair(exact.a2)) /
           (1.0 + through_pair(exact.b1) + through_pair(exact.b2));
       EXPECT_NEAR(gain, 1.0, 1e-8);
-      const auto* b = reinterpret_cast<const dp::biquad::Record*>(p.filter->record());
+      const auto* b = reinterpret_cast<const dp::biquad::Record*>(p.filter->record);
       EXPECT_NE(b->coefficient_connected[0], 0);
     }
     ReferenceFilter reference;

@@ -294,8 +294,8 @@ TEST(GeneratorFilterClones, EveryLevelApartAndInPlaceGivesTheBaselineBits) {
       Instance* x = h.create(v.box);
       for (const std::string& m : v.messages) h.send(x, 0, m);
       h.run(64);  // the dsp method has filled in the rate
-      v.adjust(x->record());
-      const auto* bytes = reinterpret_cast<const unsigned char*>(x->record());
+      v.adjust(x->record);
+      const auto* bytes = reinterpret_cast<const unsigned char*>(x->record);
       const std::vector<unsigned char> start(bytes, bytes + v.record_size);
       const int vectors = 640 / n + 2;
       const Outcome reference = run_clone(v, v.clones.baseline, start, n, vectors, false);
@@ -350,8 +350,8 @@ TEST(GeneratorFilterClones, ShortVectorsGiveTheSamplesOfLongOnes) {
     Instance* x = h.create(v.box);
     for (const std::string& m : v.messages) h.send(x, 0, m);
     h.run(64);
-    v.adjust(x->record());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(x->record());
+    v.adjust(x->record);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(x->record);
     const std::vector<unsigned char> start(bytes, bytes + v.record_size);
     const Outcome reference = run_clone(v, v.clones.baseline, start, 64, total / 64, false);
     std::vector<std::pair<const char*, t_perfroutine>> routines = {{"baseline", v.clones.baseline}};

@@ -72,19 +72,24 @@ TEST(HostLimits, AnObjectAskingForMoreSignalInletsIsNotCreated) {
 }
 
 // The work done for a graph of n boxes: a chain of sig~ boxes, each feeding the next by signal,
-// with a fan of message lines from one box, built, run, and torn down.
+// with a fan of message lines into one box and one out of another, built, run, and torn down.
 int64_t steps_for(int n) {
   int64_t steps = 0;
   {
     standin::Graph graph;
     std::vector<Instance*> boxes;
     Instance* fan = graph.create("sig~ 1");
+    Instance* source = graph.create("message 0");
     for (int k = 0; k < n; ++k) {
       boxes.push_back(graph.create("sig~ 0"));
       if (k > 0) graph.connect(boxes[k - 1], 0, boxes[k], 0);
       Instance* message = graph.create("message 1");
       graph.connect(message, 0, fan, 0);
+      graph.connect(source, 0, boxes[k], 0);
     }
+    std::string why;
+    EXPECT_FALSE(graph.connect(source, 0, boxes[0], 0, &why));
+    EXPECT_EQ(why, "connect: already connected");
     graph.run(1);
     // A removal in the middle visits only that box's connections.
     graph.remove(boxes[static_cast<size_t>(n / 2)]);

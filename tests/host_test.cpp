@@ -21,7 +21,7 @@ void add_fixture_folder() {
   (void)added;
 }
 
-Probe* probe_of(Instance* i) { return reinterpret_cast<Probe*>(i->record()); }
+Probe* probe_of(Instance* i) { return reinterpret_cast<Probe*>(i->record); }
 
 bool console_has(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
@@ -109,7 +109,7 @@ TEST_F(HostTest, NumbersReachTheHandlersWithTheirInlet) {
 
   h.send(i, 0, "bang");
   EXPECT_EQ(p->bangs, 1);
-  EXPECT_EQ(proxy_getinlet(i->record()), 0) << "the inlet is only set while a message is handled";
+  EXPECT_EQ(proxy_getinlet(i->record), 0) << "the inlet is only set while a message is handled";
 }
 
 TEST_F(HostTest, TypedAndAnyMessages) {
@@ -151,7 +151,7 @@ TEST_F(HostTest, RegistrationOrderIsKept) {
   const std::vector<std::string> expected = {"setup", "dsp",     "int",    "float",
                                              "bang",  "float 1", "typed",  "any",
                                              "later", "take",    "assist", "z_add_signalmethod"};
-  EXPECT_EQ(i->cls_->registrations, expected);
+  EXPECT_EQ(i->cls->registrations, expected);
 }
 
 TEST_F(HostTest, AssistTexts) {
@@ -328,6 +328,29 @@ TEST(Atoms, WordsBecomeIntsFloatsOrSymbols) {
   }
   auto list = standin::parse_atoms("a,b ;c");
   EXPECT_EQ(standin::atoms_text(list), "a , b ; c");
+}
+
+TEST(Atoms, QuotesMakeOneSymbolAndBackslashesPlainCharacters) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {R"(print "two words")", {"print", "two words"}},
+      {R"("hello, there; world!")", {"hello, there; world!"}},
+      {R"(hello\, there\, world!)", {"hello,", "there,", "world!"}},
+      {R"(a\;b \$1 \"q\" back\\slash)", {"a;b", "\\$1", "\"q\"", "back\\slash"}},
+      {R"(\, ";" \$10 \$x)", {"\\,", "\\;", "$10", "$x"}},
+      {R"(x"y z"w "" end)", {"xy zw", "", "end"}},
+      {R"("5" \-3 5)", {"5", "-3", "#5"}},
+      {R"("unclosed, quote)", {"unclosed, quote"}},
+  };
+  for (const auto& [text, words] : cases) {
+    const std::vector<t_atom> atoms = standin::parse_atoms(text);
+    std::vector<std::string> got;
+    for (const t_atom& a : atoms) {
+      std::string word = a.a_type == A_SYM ? "" : "#";  // a number shows as #N
+      word += a.a_type == A_SYM ? a.a_w.w_sym->s_name : standin::atom_text(a);
+      got.push_back(word);
+    }
+    EXPECT_EQ(got, words) << text;
+  }
 }
 
 TEST(Atoms, GettersGiveDefaultsOutsideTheList) {

@@ -119,7 +119,7 @@ TEST(Index, MissingBufferIsReportedAtEveryChainBuildAndSet) {
 
   // A name bound to an object of another class is no buffer either.
   auto* imposter = h.create("dp.index~ ix_missing");
-  gensym("ix_imposter")->s_thing = imposter->record();
+  gensym("ix_imposter")->s_thing = imposter->record;
   h.send(x, 0, "set ix_imposter");
   EXPECT_EQ(lines_with(h, "no buffer~").back(), "index~: no buffer~ ix_imposter");
   h.clear_outputs();

@@ -83,7 +83,7 @@ TEST(Line, HundredMillisecondRampIs4410SamplesAndOneBang) {
     ASSERT_EQ(bangs(h, line), 1);
     ASSERT_EQ(h.clock_requests().size(), 1u);
     const standin::ClockRequest& request = h.clock_requests()[0];
-    EXPECT_EQ(request.owner, line->record());
+    EXPECT_EQ(request.owner, line->record);
     EXPECT_EQ(request.delay_ms, 0.0);
     const int64_t asking_vector = vector_start(4409, vector_size);
     EXPECT_EQ(sample_of(request.time_ms), asking_vector);

@@ -69,7 +69,7 @@ struct Vectors {
 
 template <typename Record>
 Record* record_of(Instance* instance) {
-  return reinterpret_cast<Record*>(instance->record());
+  return reinterpret_cast<Record*>(instance->record);
 }
 
 void expect_all(const float* plain, const float* hires, double value, const char* what) {
@@ -89,7 +89,7 @@ TEST(MessagesDuringVectors, LineLosesNoJumpAndReadsOnlyItsQueue) {
   h.run(kVector);
   Vectors out(2);
   PerformThread perform(dp::line::perform_scalar,
-                        {0, word(line->record()), word(out[0]), word(out[1]), kVector});
+                        {0, word(line->record), word(out[0]), word(out[1]), kVector});
   std::mt19937 random(11);
   for (int k = 0; k < 20000; ++k) {
     switch (k % 4) {
@@ -135,7 +135,7 @@ TEST(MessagesDuringVectors, TheLastMessageShowsInTheNextVector) {
        [](Instance* x, Vectors& v) {
          // Frequency 0 from the number, so the phase stands where the last message put it.
          return new PerformThread(dp::phasor::perform_scalar,
-                                  {0, word(x->record()), word(v[0]), word(v[1]), kVector});
+                                  {0, word(x->record), word(v[0]), word(v[1]), kVector});
        },
        [](Harness& h, Instance* x, int k) { h.send_float(x, 2, (k % 10) * 0.1); },
        [](Harness& h, Instance* x) { h.send_float(x, 2, 0.25); },
@@ -143,7 +143,7 @@ TEST(MessagesDuringVectors, TheLastMessageShowsInTheNextVector) {
       {"dp.count~",
        [](Instance* x, Vectors& v) {
          return new PerformThread(dp::count::perform_scalar,
-                                  {0, word(v[0]), word(v[1]), word(x->record()), kVector});
+                                  {0, word(v[0]), word(v[1]), word(x->record), kVector});
        },
        [](Harness& h, Instance* x, int k) { h.send_float(x, 0, k % 7); },
        [](Harness& h, Instance* x) { h.send(x, 0, "list 1000 1064"); },
@@ -157,7 +157,7 @@ TEST(MessagesDuringVectors, TheLastMessageShowsInTheNextVector) {
          std::fill(v.data[0].begin(), v.data[0].end(), 3.0f);
          return new PerformThread(
              dp::rampsmooth::perform_signal,
-             {0, word(x->record()), word(v[0]), word(v[1]), word(v[2]), word(v[3]), kVector});
+             {0, word(x->record), word(v[0]), word(v[1]), word(v[2]), word(v[3]), kVector});
        },
        [](Harness& h, Instance* x, int k) { h.send(x, 0, "ramp " + std::to_string(1 + k % 9)); },
        [](Harness& h, Instance* x) { h.send(x, 0, "ramp 500"); },
@@ -172,7 +172,7 @@ TEST(MessagesDuringVectors, TheLastMessageShowsInTheNextVector) {
          record_of<dp::biquad::Record>(x)->y1 = 1.0;
          return new PerformThread(
              dp::biquad::perform_fixed,
-             {0, word(v[0]), word(v[1]), word(v[2]), word(v[3]), word(x->record()), kVector});
+             {0, word(v[0]), word(v[1]), word(v[2]), word(v[3]), word(x->record), kVector});
        },
        [](Harness& h, Instance* x, int k) { h.send_float(x, 2, k % 2 ? 1.0 : 0.5); },
        [](Harness& h, Instance* x) { h.send(x, 0, "clear"); },
@@ -186,7 +186,7 @@ TEST(MessagesDuringVectors, TheLastMessageShowsInTheNextVector) {
          std::fill(v.data[2].begin(), v.data[2].end(), 1.0f);
          std::vector<t_int> w = {0};
          for (int j = 0; j < 16; ++j) w.push_back(word(v[j]));
-         w.push_back(word(x->record()));
+         w.push_back(word(x->record));
          w.push_back(kVector);
          return new PerformThread(dp::filtercoeff::perform_signal_parameters, w);
        },

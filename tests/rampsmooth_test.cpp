@@ -131,15 +131,48 @@ TEST(RampSmooth, RampWhileSettledHoldsForTheLengthThenSetsTheInput) {
 }
 
 // NaN never equals the last input, so it restarts on every sample; once the input is a number
-// again the output is NaN for one ramp and then the input exactly: it does not stick.
-TEST(RampSmooth, NaNInputRecoversAfterOneRamp) {
+// again, the ramp that would start from the NaN output starts at the input: the output is the
+// input at once and does not stick.
+TEST(RampSmooth, NaNInputRecoversAtTheFirstNumber) {
   Harness h(44100, 4);
   auto* smoother = h.create("dp.rampsmooth~ 3");
   h.signal(smoother, 0, {NAN, NAN});
   h.run(8);
   const std::vector<double> out = h.joined(smoother, 0);
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isnan(out[i])) << i;
-  for (int i = 5; i < 8; ++i) EXPECT_EQ(out[i], 0.0) << i;
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(std::isnan(out[i])) << i;
+  for (int i = 2; i < 8; ++i) EXPECT_EQ(out[i], 0.0) << i;
+}
+
+// Input that is NaN for a few samples and then a number that changes on every sample (a
+// dp.sqrt~ of a count that starts below 0): the ramps after the NaNs start at the input, so the
+// output is finite from the first number on, at every vector size, and ramps exactly as one
+// whose output had settled at the first number.
+TEST(RampSmooth, NaNThenAMovingInputRampsFromTheFirstNumber) {
+  constexpr int kFrames = 64, kNaNs = 3, kSettle = 16;
+  std::vector<float> input(kFrames), settled(kSettle + kFrames - kNaNs);
+  for (int i = 0; i < kFrames; ++i) input[i] = i < kNaNs ? NAN : static_cast<float>(i);
+  // The same numbers after kSettle samples of the first one (longer than the ramp).
+  for (size_t i = 0; i < settled.size(); ++i)
+    settled[i] = i < kSettle ? static_cast<float>(kNaNs) : input[i - kSettle + kNaNs];
+  for (int vector_size : {1, 3, 64}) {
+    SCOPED_TRACE("vector size " + std::to_string(vector_size));
+    Harness h(44100, vector_size);
+    auto* after_nan = h.create("dp.rampsmooth~ 8");
+    h.signal(after_nan, 0, input);
+    h.run(kFrames);
+    const std::vector<double> out = h.joined(after_nan, 0);
+    Harness r(44100, vector_size);
+    auto* reference = r.create("dp.rampsmooth~ 8");
+    r.signal(reference, 0, settled);
+    r.run(static_cast<int>(settled.size()));
+    const std::vector<double> expected = r.joined(reference, 0);
+    for (int i = 0; i < kNaNs; ++i) EXPECT_TRUE(std::isnan(out[i])) << i;
+    EXPECT_EQ(out[kNaNs], static_cast<double>(kNaNs));
+    for (int i = kNaNs; i < kFrames; ++i) {
+      ASSERT_TRUE(std::isfinite(out[i])) << i;
+      EXPECT_EQ(dp::test::bits(out[i]), dp::test::bits(expected[i - kNaNs + kSettle])) << i;
+    }
+  }
 }
 
 TEST(RampSmooth, NumbersAreNotUnderstood) {

@@ -266,7 +266,7 @@ TEST(Wave, StartAndEndSignalsAreStoredWhileTheBufferHasNoFrames) {
   h.constant(x, 3, -3.0f);
   h.run(4);
   EXPECT_EQ(h.output(x, 0), std::vector<float>(4, 0.0f));
-  const auto* record = reinterpret_cast<const dp::wave::Record*>(x->record());
+  const auto* record = reinterpret_cast<const dp::wave::Record*>(x->record);
   EXPECT_EQ(record->start_time, 40.0f);
   EXPECT_EQ(record->end_time, 40.0f) << "a negative end is 0, then raised to the start";
 }

@@ -1,9 +1,14 @@
-// Calling a handler with atoms converted to the argument kinds it was registered with. The call
-// itself goes through libffi, so one routine serves every signature a class can register.
+// Calling a handler with atoms converted to the argument kinds it was registered with.
+//
+// A handler's arguments are of three kinds only (an int32, a double, a pointer: the record, a
+// symbol, a count or the atoms), so the call is made directly, with a function type built for
+// the sequence of argument classes: integers and pointers travel in integer registers (an int32
+// in the low half of one), doubles in floating-point registers, which is what the handler's own
+// signature asks of every ABI the bindings are built for. No call library is needed, and so a
+// Pd external or a plug-in depends on nothing beyond the C and C++ runtimes.
 #include "calls.h"
 
-#include <ffi.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,16 +27,29 @@ std::vector<int16_t> read_kinds(int first, va_list args) {
 
 namespace {
 
-// One argument of the call: its libffi type and the storage libffi reads it from.
+// One argument of the call: an integer or pointer, or a double.
 struct Argument {
-  ffi_type* type;
-  union {
-    void* pointer;
-    int32_t int32;
-    double number;
-    long count;
-  } value;
+  bool is_double;
+  intptr_t integer;
+  double number;
 };
+
+// The most arguments one handler call can take, the record included: every registered kinds
+// list fits (the longest is 4), with room to spare.
+constexpr int kMaxArguments = 7;
+
+// Calls `function` with the arguments collected so far plus the rest of [next, end).
+template <typename... Collected>
+void* call_with(method function, const Argument* next, const Argument* end,
+                Collected... collected) {
+  if (next == end) return reinterpret_cast<void* (*)(Collected...)>(function)(collected...);
+  if constexpr (sizeof...(Collected) < kMaxArguments) {
+    if (next->is_double) return call_with(function, next + 1, end, collected..., next->number);
+    return call_with(function, next + 1, end, collected..., next->integer);
+  } else {
+    return nullptr;  // not reached: the count is checked before the call
+  }
+}
 
 std::string describe(const char* who, const char* selector) {
   std::string text = who;
@@ -43,20 +61,18 @@ std::string describe(const char* who, const char* selector) {
 
 bool call_with_kinds(const char* who, const char* selector, method function,
                      const std::vector<int16_t>& kinds, void* self, t_symbol* selector_symbol,
-                     long argc, const t_atom* argv, void** result) {
+                     long argc, const t_atom* argv, void** result, const double* whole,
+                     long whole_count) {
   if (!function) return false;
   if (argc < 0 || !argv) argc = 0;
+  auto integer = [](intptr_t v) { return Argument{false, v, 0.0}; };
+  auto pointer = [&](const void* p) { return integer(reinterpret_cast<intptr_t>(p)); };
   std::vector<Argument> arguments;
-  if (self) arguments.push_back({&ffi_type_pointer, {self}});
+  if (self) arguments.push_back(pointer(self));
 
   if (kinds.size() == 1 && kinds[0] == A_GIMME) {
-    Argument s{&ffi_type_pointer, {}};
-    s.value.pointer = selector_symbol;
-    Argument n{&ffi_type_slong, {}};
-    n.value.count = argc;
-    Argument v{&ffi_type_pointer, {}};
-    v.value.pointer = const_cast<t_atom*>(argv);
-    arguments.insert(arguments.end(), {s, n, v});
+    arguments.insert(arguments.end(),
+                     {pointer(selector_symbol), integer(static_cast<intptr_t>(argc)), pointer(argv)});
   } else {
     long used = 0;
     for (int16_t kind : kinds) {
@@ -80,14 +96,13 @@ bool call_with_kinds(const char* who, const char* selector, method function,
                   position, atom_text(*atom).c_str());
             return false;
           }
-          const double v = present ? atom_getfloatarg(0, 1, atom) : 0.0;
-          if (kind == A_LONG || kind == A_DEFLONG) {
-            a.type = &ffi_type_sint32;
-            a.value.int32 = dp::truncate_int32(v);
-          } else {
-            a.type = &ffi_type_double;
-            a.value.number = v;
-          }
+          const double v = !present                         ? 0.0
+                           : whole && used < whole_count ? whole[used]
+                                                         : atom_getfloatarg(0, 1, atom);
+          if (kind == A_LONG || kind == A_DEFLONG)
+            a = integer(dp::truncate_int32(v));
+          else
+            a = Argument{true, 0, v};
           break;
         }
         case A_SYM:
@@ -102,8 +117,7 @@ bool call_with_kinds(const char* who, const char* selector, method function,
                   position, atom_text(*atom).c_str());
             return false;
           }
-          a.type = &ffi_type_pointer;
-          a.value.pointer = present ? atom->a_w.w_sym : gensym("");
+          a = pointer(present ? atom->a_w.w_sym : gensym(""));
           break;
         }
         default:
@@ -120,20 +134,13 @@ bool call_with_kinds(const char* who, const char* selector, method function,
     }
   }
 
-  std::vector<ffi_type*> types;
-  std::vector<void*> values;
-  for (Argument& a : arguments) {
-    types.push_back(a.type);
-    values.push_back(&a.value);
-  }
-  ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), &ffi_type_pointer,
-                   types.data()) != FFI_OK) {
-    error("%s: the host cannot call this handler", describe(who, selector).c_str());
+  if (arguments.size() > static_cast<size_t>(kMaxArguments)) {
+    error("%s: the host cannot call a handler of more than %d arguments",
+          describe(who, selector).c_str(), kMaxArguments - 1);
     return false;
   }
-  void* returned = nullptr;
-  ffi_call(&cif, FFI_FN(function), &returned, values.data());
+  void* returned =
+      call_with(function, arguments.data(), arguments.data() + arguments.size());
   if (result) *result = returned;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,10 +12,44 @@
 
 namespace dp::files {
 namespace fs = std::filesystem;
+namespace {
+
+// The temporary files alive, in storage a signal handler may read: a slot is claimed (1), its
+// name written, then published (2); freed (0) when the file is committed or discarded.
+constexpr int temporary_slots = 64;
+constexpr size_t longest_name = 4096;
+struct TemporarySlot {
+  std::atomic<int> state{0};
+  char name[longest_name];
+};
+TemporarySlot slots[temporary_slots];
+
+int keep_temporary(const std::string& name) {
+  if (name.size() >= longest_name) return -1;
+  for (int k = 0; k < temporary_slots; ++k) {
+    int free = 0;
+    if (!slots[k].state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(slots[k].name, name.c_str(), name.size() + 1);
+    slots[k].state.store(2);
+    return k;
+  }
+  return -1;  // more than the slots hold: only a signal leaves this one behind
+}
+
+void forget_temporary(int slot) {
+  if (slot >= 0) slots[slot].state.store(0);
+}
+
+}  // namespace
+
+void remove_temporary_files() {
+  for (TemporarySlot& slot : slots)
+    if (slot.state.load() == 2) ::unlink(slot.name);
+}
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
-bool ReplacingFile::open(const std::string& target, std::string* why) {
+bool ReplacingFile::open(const std::string& target, std::string* why, bool keep_extension) {
   discard();
   target_ = target;
   std::error_code ec;
@@ -34,17 +69,21 @@ bool ReplacingFile::open(const std::string& target, std::string* why) {
     return true;
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string extension = keep_extension ? path.extension().string() : "";
   std::string leaf = ".";
-  leaf.append(path.filename().string()).append(".partial-XXXXXX");
+  leaf.append(keep_extension ? path.stem().string() : path.filename().string())
+      .append(".partial-XXXXXX")
+      .append(extension);
   const std::string pattern = (folder / leaf).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+  descriptor_ = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
   if (descriptor_ < 0) {
     *why = std::strerror(errno);
     return false;
   }
   temporary_ = name.data();
+  slot_ = keep_temporary(temporary_);
   target_ = path.string();
   // mkostemp makes the file private; the finished file gets the mode a newly created file
   // would have, or the mode of the file it replaces.
@@ -75,6 +114,8 @@ bool ReplacingFile::commit(std::string* why) {
     discard();
     return false;
   }
+  forget_temporary(slot_);
+  slot_ = -1;
   temporary_.clear();
   return true;
 }
@@ -83,6 +124,8 @@ void ReplacingFile::discard() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  forget_temporary(slot_);
+  slot_ = -1;
   temporary_.clear();
 }
 

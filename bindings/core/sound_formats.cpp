@@ -51,6 +51,10 @@ SNDFILE* open_sound_for_writing(int descriptor, SF_INFO* info) {
   if (wav) info->format = SF_FORMAT_RF64 | (info->format & SF_FORMAT_SUBMASK);
   SNDFILE* sound = sf_open_fd(descriptor, SFM_WRITE, info, SF_FALSE);
   if (sound && wav) sf_command(sound, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+  // A PEAK chunk holds the time it was written, so that two writes of the same samples would
+  // differ (AIFF, CAF); without it every format is written the same byte for byte. (The WAV
+  // begun as RF64 has none, and the command would give it one.)
+  if (sound && !wav) sf_command(sound, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   return sound;
 }
 

@@ -16,10 +16,11 @@
 
 namespace dppd {
 
-// One atom of a message, as it crosses between the halves: a float32 number or a Pd symbol.
+// One atom of a message, as it crosses between the halves: a number or a Pd symbol. The number
+// is a double whatever Pd's float size, so that a double-precision Pd's numbers cross whole.
 struct Atom {
   bool is_symbol;
-  float number;
+  double number;
   void* symbol;
 };
 
@@ -38,8 +39,13 @@ struct ClassDescription {
   const char* name;
   bool signal;     // a main signal inlet and a "dsp" method
   bool clickable;  // the object has a "dblclick" handler: a click on the box in run mode calls it
+  // A number sent to a signal inlet is a constant signal there while nothing is connected to
+  // it (set_signal_constant), as for Pd's own signal objects: for objects without number
+  // handlers.
+  bool numbers_as_constants;
 };
 bool make_class(const ClassDescription& description);
+void set_signal_constant(void* box, int inlet, double value);
 
 // boxes and inlets (inlets.cpp)
 // Inlet `index` of a box, taking signals and numbers; numbers reach adapter::message with index.
@@ -50,8 +56,9 @@ void free_inlet_proxy(void* proxy);
 void* add_outlet(void* box, bool signal);
 void outlet_bang(void* outlet);
 
-// the chain (graph.cpp)
+// the chain (dsp.cpp)
 void chain_add(Routine routine, int count, intptr_t* arguments);
+// Copies n floats from one of the object's vectors to another every vector.
 void chain_add_copy(float* from, float* to, int n);
 float global_sample_rate();
 
@@ -103,9 +110,16 @@ void destroy(void* instance);
 void message(void* instance, int inlet, void* selector, int argc, const Atom* argv);
 // A click on the box in run mode: the object's "dblclick" handler.
 void click(void* instance);
-// The dsp call: vectors of Pd's signal inlets then signal outlets, their connection counts.
-void dsp(void* instance, int inlets, int outlets, float* const* vectors, const int16_t* counts,
-         int n, float sample_rate);
+// Multichannel signals: the box is to run `count` channels, each with a record of its own;
+// the count it runs (fewer where a record could not be made).
+int set_channels(void* instance, int count);
+// The dsp call of channel c (from 0): the object's float32 vectors of Pd's signal inlets then
+// signal outlets, their connection counts.
+void dsp(void* instance, int channel, int inlets, int outlets, float* const* vectors,
+         const int16_t* counts, int n, float sample_rate);
+// What each of Pd's signal inlets then signal outlets carries (dp::wide::Role values: the plain
+// or hi-res half of a pair, or a single signal), for a Pd whose signals are doubles.
+void signal_roles(void* instance, int inlets, int outlets, uint8_t* roles);
 
 }  // namespace adapter
 

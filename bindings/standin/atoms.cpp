@@ -41,6 +41,12 @@ bool read_float(const std::string& word, float* value) {
   return true;
 }
 
+// A word that, written plainly, a message box would take as a separator or an argument.
+bool reads_as_special(const std::string& word) {
+  return word == "," || word == ";" ||
+         (word.size() == 2 && word[0] == '$' && word[1] >= '1' && word[1] <= '9');
+}
+
 }  // namespace
 
 t_atom make_int(int32_t v) {
@@ -62,23 +68,45 @@ t_atom make_symbol(const char* text) {
   return a;
 }
 
+// As the host reads box text: a double-quoted stretch is part of one word however many spaces,
+// commas or semicolons it holds, and a backslash makes the next character plain ("\\," is a
+// comma inside a word, not a separator). A word with a quoted or escaped part is a symbol even
+// if it reads as a number; "" alone is the empty symbol. A quoted or escaped word that plainly
+// would be a separator or a message box's $1 to $9 keeps a backslash in front ("\\,", "\\$1"),
+// which the message box takes off when it sends the word.
 std::vector<t_atom> parse_atoms(std::string_view text) {
   std::vector<t_atom> atoms;
   std::string word;
+  bool literal = false;  // the word has a quoted or escaped part
   auto flush = [&] {
-    if (word.empty()) return;
+    if (word.empty() && !literal) return;
     int32_t i;
     float f;
-    if (read_int(word, &i))
+    if (literal && reads_as_special(word))
+      atoms.push_back(make_symbol(("\\" + word).c_str()));
+    else if (literal)
+      atoms.push_back(make_symbol(word.c_str()));
+    else if (read_int(word, &i))
       atoms.push_back(make_int(i));
     else if (read_float(word, &f))  // also integers beyond the int32 range
       atoms.push_back(make_float(f));
     else
       atoms.push_back(make_symbol(word.c_str()));
     word.clear();
+    literal = false;
   };
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+  bool quoted = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '\\' && k + 1 < text.size()) {
+      word += text[++k];
+      literal = true;
+    } else if (c == '"') {
+      quoted = !quoted;
+      literal = true;
+    } else if (quoted) {
+      word += c;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
       flush();
     } else if (c == ',' || c == ';') {
       flush();

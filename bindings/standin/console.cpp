@@ -1,5 +1,3 @@
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,19 @@ std::function<void(const std::string&)>& sink() {
 }  // namespace
 
 void set_console_sink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+
+namespace {
+std::string& write_refusal() {
+  static std::string reason;
+  return reason;
+}
+}  // namespace
+
+void refuse_patch_writes(std::string reason) { write_refusal() = std::move(reason); }
+
+const char* patch_writes_refused() {
+  return write_refusal().empty() ? nullptr : write_refusal().c_str();
+}
 const std::vector<std::string>& console_lines() { return lines(); }
 void clear_console() { lines().clear(); }
 
@@ -27,12 +38,3 @@ void console_print(const std::string& line) {
 }
 
 }  // namespace standin
-
-void error(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  standin::console_print(text);
-}

@@ -19,6 +19,7 @@
 
 #include "host.h"
 #include "calls.h"
+#include "object.h"
 
 // An outlet of an instance: its kind and its message connections.
 namespace standin {
@@ -41,6 +42,13 @@ inline constexpr const char* plugin_extension = ".mxl";
 // Folders searched, in order, for "<object name><extension>".
 void add_search_path(const std::string& folder);
 const std::vector<std::string>& search_paths();
+// The folder of the patch being run (set by the program that loads it; empty for none), and
+// the path a relative file name a box or message gives is read from: beside the patch, then in
+// the search folders; with no patch, the current folder first. A name found nowhere comes back
+// as it is.
+void set_patch_folder(const std::string& folder);
+const std::string& patch_folder();
+std::string find_file(const std::string& file);
 // The class for an object name: a host class, an already loaded plug-in, or a plug-in loaded
 // now. On failure returns null and says why in *why (one line naming the file).
 t_class* find_class(const std::string& name, std::string* why);
@@ -69,6 +77,16 @@ void clear_console();
 // Prints a line on the console as the host itself.
 void console_print(const std::string& line);
 
+// ---- files a patch writes -----------------------------------------------------------------------
+
+// A patch may ask the host to write files (buffer~'s write message). With a reason given, every
+// such write is refused with a console line ending in that reason (for rendering patches one
+// did not write); an empty reason allows them again (the default). What the program itself
+// writes (dphost's outputs and --save) is not a patch's write.
+void refuse_patch_writes(std::string reason);
+// The reason patch writes are refused, or null when they are allowed.
+const char* patch_writes_refused();
+
 // ---- host memory --------------------------------------------------------------------------------
 
 struct MemoryBalance {
@@ -84,8 +102,12 @@ MemoryBalance memory_balance();
 
 // Words of box or message text become atoms as the host reads them: a word that reads wholly as
 // a number becomes an int (integer form within the int32 range) or a float (any other number,
-// exponent forms included, rounded to float32); every other word becomes a symbol. A comma,
-// attached or not, is a word of its own.
+// exponent forms included, rounded to float32); every other word becomes a symbol. A comma or
+// semicolon, attached or not, is a word of its own. A double-quoted stretch ("two words") is
+// part of one symbol, spaces, commas and semicolons included, and a backslash makes the next
+// character plain (\, \; \$ \" \\): a word with a quoted or escaped part is always a symbol.
+// Such a word that would otherwise be a separator or $1 to $9 keeps its backslash ("\,"), so
+// that a message box can tell it from one; the message box sends it without.
 std::vector<t_atom> parse_atoms(std::string_view text);
 using dp::handlers::atom_text;  // host_common/: shared with the Pd binding
 using dp::handlers::atoms_text;
@@ -99,18 +121,16 @@ using dp::handlers::is_number;
 
 // The most signal inlets an object can have. An object that asks z_dsp_setup for more (or for
 // a negative number) is not created, with one console line.
-inline constexpr int max_signal_inlets = 256;
+inline constexpr int max_signal_inlets = dp::core::kMaxSignalInlets;
 
-// One object instance in a graph: a plug-in object or one of the host's own classes.
-class Instance {
+// One object instance in a graph: a plug-in object or one of the host's own classes. Its class,
+// record and inlets are the core's (dp::core::Object); the rest is where it lives in the graph.
+class Instance : public dp::core::Object {
  public:
-  const std::string& class_name() const;
-  t_object* record() const { return record_; }
   Graph& graph() const { return *graph_; }
 
-  int inlet_count() const;
   int outlet_count() const { return static_cast<int>(outlets_.size()); }
-  int signal_inlet_count() const { return signal_inlets_; }
+  int signal_inlet_count() const { return signal_inlets; }
   bool outlet_is_signal(int outlet) const;
 
   // Delivers a message at an inlet, as a connection or a message box would.
@@ -139,14 +159,7 @@ class Instance {
   // For the host: ---------------------------------------------------------------------------
   Instance(Graph& graph, t_class* cls);
   ~Instance();
-  t_class* cls_;
   Graph* graph_;
-  t_object* record_ = nullptr;
-  bool released_ = false;
-  int signal_inlets_ = 0;
-  std::optional<int> refused_inlets_;  // a z_dsp_setup count beyond what the host gives
-  int number_inlet_n_ = 0;             // n of intin/floatin, 0 for none
-  int current_inlet_ = 0;
   std::vector<std::unique_ptr<t_outlet>> outlets_;  // left to right
   std::vector<float*> outlet_vectors_;              // signal outlets by outlet number, once built
   // Connections to and from this instance, in the order they were made, so that removing it
@@ -160,7 +173,6 @@ class Instance {
   std::vector<SignalLink> signal_to_;    // out of this instance: other is the destination
   std::vector<std::pair<Instance*, int>> message_from_;  // (source, its outlet), one per link
   std::vector<std::pair<int, float*>> feeds_;            // (inlet, vector) from Graph::feed
-  int number_inlet_position() const;
 };
 
 struct ClockRequest {
@@ -197,6 +209,10 @@ class Graph {
   // Signal outlets connect to signal inlets; message outlets to any inlet. On failure returns
   // false and says why in *why.
   bool connect(Instance* from, int outlet, Instance* to, int inlet, std::string* why = nullptr);
+  // A signal connection that may repeat one already made: the inlet then adds the outlet in
+  // once more (a send~ bus that one outlet reaches through several send~ boxes of a name).
+  bool connect_signal_adding(Instance* from, int outlet, Instance* to, int inlet,
+                             std::string* why = nullptr);
   bool disconnect(Instance* from, int outlet, Instance* to, int inlet);
 
   // A vector the harness fills before each run; it is added into that signal inlet and makes
@@ -218,6 +234,9 @@ class Graph {
   // each object comes after the objects feeding it. Runs by itself before the first vector
   // after any change. False (and a console line) for a signal loop.
   bool build_chain();
+  // The objects on the signal loops the last build refused, in creation order (empty when it
+  // built).
+  const std::vector<const Instance*>& signal_loop() const { return signal_loop_; }
   void mark_chain_dirty() { chain_dirty_ = true; }
   // Switches the signal chain off or on, as the host's audio switch does. While it is off no
   // perform routine runs, but time passes and clocks run; switching it on rebuilds the chain
@@ -237,6 +256,16 @@ class Graph {
   // removal of boxes that are not signal objects (a buffer~) may be done meanwhile; clock
   // requests are not recorded.
   void run_concurrently(int64_t vectors, const std::function<void(int64_t)>& message_step);
+  // The same, reproducibly: the message side runs the clocks due and then `message_step(v)`
+  // at each vector boundary v (from 0 to `vectors`) at which anything may be due, while the
+  // chain waits there, so that every clock and message lands at the vector it lands at with
+  // `run`; between those boundaries the chain runs on by itself. `message_step` returns the
+  // next boundary at which it has a message to send (any number past `vectors` for none).
+  void run_concurrently_in_step(int64_t vectors,
+                                const std::function<int64_t(int64_t)>& message_step);
+  // Ends run_concurrently_in_step after the vector running now (from the vector hook, when an
+  // output has failed).
+  void stop_after_this_vector() { stop_requested_ = true; }
 
   // Called after every vector (to record outlets or dac~ channels).
   void set_vector_hook(std::function<void()> hook) { vector_hook_ = std::move(hook); }
@@ -271,6 +300,8 @@ class Graph {
   void record_outlet_message(const Instance* from, int outlet, t_symbol* s, long argc,
                              const t_atom* argv);
   struct Clock;
+  struct DueEntry;
+  class ChainSetClocks;
   Clock* new_clock(void* owner, method routine);
   void free_clock(Clock* clock);
   void delay_clock(Clock* clock, double ms);
@@ -280,6 +311,8 @@ class Graph {
   void release_chain();
   void cancel_clocks_of(const Instance* instance, const void* record);
   void run_vector();
+  // The first vector boundary after `after`, and at most `last`, whose time is `ms` or later.
+  int64_t first_vector_at(double ms, int64_t after, int64_t last) const;
   double sample_rate_;
   int vector_size_;
   bool in_place_ = false;
@@ -287,10 +320,29 @@ class Graph {
   std::atomic<bool> chain_dirty_ = true;
   std::atomic<bool> dsp_on_ = true;
   std::atomic<bool> concurrent_ = false;
+  std::atomic<bool> stop_requested_ = false;
+  std::vector<const Instance*> signal_loop_;
   uint64_t chain_builds_ = 0;
   bool chain_ok_ = false;
   std::vector<std::unique_ptr<Instance>> instances_;
   std::unordered_set<const Instance*> members_;
+  // Every connection (signal or message), so that a duplicate is found in one step however
+  // wide the fan of an outlet.
+  struct Link {
+    const Instance* from;
+    int outlet;
+    const Instance* to;
+    int inlet;
+    bool operator==(const Link&) const = default;
+  };
+  struct LinkHash {
+    size_t operator()(const Link& l) const {
+      const size_t a = std::hash<const void*>()(l.from) ^ (static_cast<size_t>(l.outlet) << 1);
+      const size_t b = std::hash<const void*>()(l.to) ^ (static_cast<size_t>(l.inlet) << 1);
+      return a * 0x9E3779B97F4A7C15ull ^ b;
+    }
+  };
+  std::unordered_set<Link, LinkHash> links_;
   std::vector<std::unique_ptr<std::vector<float>>> feed_vectors_;
   int64_t bookkeeping_steps_ = 0;
   std::vector<std::vector<float>> buffers_;         // every vector the chain uses
@@ -307,7 +359,14 @@ class Graph {
   std::vector<ClockRequest> clock_requests_;
   std::vector<std::unique_ptr<Clock>> clocks_;  // Clock::slot is the position here
   std::unordered_multimap<const void*, Clock*> clocks_by_owner_;
-  std::atomic<uint64_t> clock_sequence_ = 0;
+  // The clocks' settings by due time, then sequence (a heap whose first entry is the earliest);
+  // stale entries are dropped when they come first, or all at once when they outnumber the rest.
+  std::vector<DueEntry> due_;
+  std::unique_ptr<ChainSetClocks> chain_set_clocks_;
+  void take_chain_set_clocks();
+  void add_due(Clock* clock);
+  void drop_stale_due();
+  std::optional<double> earliest_due_ms();
   std::atomic<int64_t> samples_run_ = 0;
   int bad_returns_ = 0;
   bool profiling_ = false;

@@ -1,4 +1,4 @@
-// The host binding the five binary operators share: creation, the dsp method, the number
+// The class code the five binary operators share: creation, the dsp method, the number
 // handlers and the registration. Each plug-in adds its perform routines and its help texts.
 #pragma once
 

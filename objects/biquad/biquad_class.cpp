@@ -1,4 +1,4 @@
-// Host binding of dp.biquad~: twelve signal inlets (the input pair, then the five coefficient
+// The class of dp.biquad~: twelve signal inlets (the input pair, then the five coefficient
 // pairs a0, a1, a2, b1, b2), two signal outlets (the output pair).
 #include <algorithm>
 

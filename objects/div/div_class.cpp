@@ -1,4 +1,4 @@
-// The host binding of dp.div~ (A / B).
+// The class of dp.div~ (A / B).
 #include "binary_operators_class.h"
 #include "div.h"
 

@@ -29,6 +29,12 @@ SplitCoefficients split_all(const fc::Coefficients& c) {
   return out;
 }
 
+bool all_finite(const SplitCoefficients& held) {
+  for (float v : held.values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 void fill_all(float* const (&outlets)[outlet_count], const SplitCoefficients& held, int32_t n) {
   for (int j = 0; j < outlet_count; ++j) std::fill(outlets[j], outlets[j] + n, held.values[j]);
 }
@@ -84,12 +90,6 @@ DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
   double frequency = load_shared(x->frequency);
   double gain = load_shared(x->gain);
   double q = load_shared(x->q);
-  // A parameter sampled from a NaN or an infinity is not held for a whole interval: the next
-  // vector samples again at once, so finite inputs give finite coefficients within one vector.
-  if ((frequency_signal && !std::isfinite(frequency)) || (gain_signal && !std::isfinite(gain)) ||
-      (q_signal && !std::isfinite(q))) {
-    countdown = 0;
-  }
   // The bandpass types cap a Q signal at half the sample rate.
   const bool cap_q = mode == fc::bandpass || mode == fc::gainbpass;
   const double q_cap = sample_rate * 0.5;
@@ -113,6 +113,12 @@ DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
     }
     for (int j = 0; j < outlet_count; ++j) outlets[j][k] = held.values[j];
   }
+  // A negative interval holds the last coefficients for good (the countdown moves away from 0):
+  // where they are not finite (a NaN or an infinity sampled, and the design did not absorb it),
+  // the next vector samples again at its first sample, so that finite parameter signals give
+  // finite coefficients within one vector. A positive interval keeps its grid: its next
+  // recomputation is at most one interval away.
+  if (interval < 0 && !all_finite(held)) countdown = 0;
   if (frequency_signal) store_shared(x->frequency, frequency);
   if (gain_signal) store_shared(x->gain, gain);
   if (q_signal) store_shared(x->q, q);

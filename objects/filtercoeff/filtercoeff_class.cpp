@@ -1,4 +1,4 @@
-// Host binding of dp.filtercoeff~: six signal inlets (frequency, gain and Q pairs), ten signal
+// The class of dp.filtercoeff~: six signal inlets (frequency, gain and Q pairs), ten signal
 // outlets (the coefficient pairs a0, a1, a2, b1, b2).
 #include <algorithm>
 

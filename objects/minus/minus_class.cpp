@@ -1,4 +1,4 @@
-// The host binding of dp.minus~ (A - B).
+// The class of dp.minus~ (A - B).
 #include "binary_operators_class.h"
 #include "minus.h"
 

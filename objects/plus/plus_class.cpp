@@ -1,4 +1,4 @@
-// The host binding of dp.plus~ (A + B).
+// The class of dp.plus~ (A + B).
 #include "binary_operators_class.h"
 #include "plus.h"
 

@@ -1,4 +1,4 @@
-// The host binding of dp.pow~ (A to the power B).
+// The class of dp.pow~ (A to the power B).
 #include "binary_operators_class.h"
 #include "pow.h"
 

@@ -23,21 +23,27 @@ struct State {
   double smoothed;
 };
 
-// A ramp that starts from an output that is not finite (after a NaN or infinite input) is NaN
-// all along and lasts at most one vector, so the first finite input is output exactly within
-// one vector of samples. From a finite output it is the full length.
-inline int32_t ramp_steps(double smoothed, int32_t ramp_length, int32_t vector_size) {
-  return std::isfinite(smoothed) ? ramp_length : std::min(ramp_length, vector_size);
+// Starts a ramp of `length` steps toward the last input. A ramp that would start from an output
+// that is not finite (after a NaN or infinite input) starts at the input instead: a ramp from
+// there would be NaN all along, and an input that moves on every sample would restart it from
+// NaN for good.
+DP_PERFORM_BODY void start_ramp(State& s, int32_t length, double reciprocal_length) {
+  if (std::isfinite(s.smoothed)) {
+    s.step = (s.last_input - s.smoothed) * reciprocal_length;
+  } else {
+    s.smoothed = s.last_input;
+    s.step = 0;
+  }
+  s.steps_left = length;
 }
 
 // One sample of the recurrence: the output for input.
 DP_PERFORM_BODY double smooth(State& s, int32_t ramp_length, double reciprocal_length,
-                              int32_t vector_size, double input) {
+                              double input) {
   // A NaN never equals the last input, so it restarts the ramp on every sample.
   if (!(input == s.last_input)) {
     s.last_input = input;
-    s.step = (input - s.smoothed) * reciprocal_length;
-    s.steps_left = ramp_steps(s.smoothed, ramp_length, vector_size);
+    start_ramp(s, ramp_length, reciprocal_length);
   }
   // The ramp arrives by accumulation on its last step (perhaps a few bits off); the sample
   // after it is the input exactly.
@@ -52,12 +58,11 @@ DP_PERFORM_BODY double smooth(State& s, int32_t ramp_length, double reciprocal_l
 
 // Each joined input is replaced by its output.
 DP_PERFORM_BODY void smooth_block(State& state, int32_t ramp_length, double reciprocal_length,
-                                  int32_t vector_size, double* inputs_then_outputs,
-                                  int32_t length) {
+                                  double* inputs_then_outputs, int32_t length) {
   State s = state;
   for (int32_t i = 0; i < length; ++i) {
     inputs_then_outputs[i] =
-        smooth(s, ramp_length, reciprocal_length, vector_size, inputs_then_outputs[i]);
+        smooth(s, ramp_length, reciprocal_length, inputs_then_outputs[i]);
   }
   state = s;
 }
@@ -86,16 +91,14 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
     const int32_t length = load_shared(x->requested_length);
     x->ramp_length = length;
     x->reciprocal_length = 1.0 / length;
-    s.steps_left = ramp_steps(s.smoothed, length, n);
-    s.step = (s.last_input - s.smoothed) * x->reciprocal_length;
+    start_ramp(s, length, x->reciprocal_length);
   }
   const int32_t ramp_length = x->ramp_length;
   const double reciprocal_length = x->reciprocal_length;
 
   if (n <= short_vector) {
     for (int32_t i = 0; i < n; ++i) {
-      split(smooth(s, ramp_length, reciprocal_length, n, join(in[i], in_hires[i])), out, out_hires,
-            i);
+      split(smooth(s, ramp_length, reciprocal_length, join(in[i], in_hires[i])), out, out_hires, i);
     }
   } else {
     double block[block_size];
@@ -104,7 +107,7 @@ DP_PERFORM_BODY t_int* signal_body(t_int* w) {
       // The whole block is read before any of it is written: an inlet's vector may be an
       // outlet's.
       for (int32_t i = 0; i < length; ++i) block[i] = join(in[start + i], in_hires[start + i]);
-      smooth_block(s, ramp_length, reciprocal_length, n, block, length);
+      smooth_block(s, ramp_length, reciprocal_length, block, length);
       float* plain = out + start;
       float* hires = out_hires + start;
       for (int32_t i = 0; i < length; ++i) split(block[i], plain, hires, i);

@@ -1,4 +1,4 @@
-// The host binding of dp.times~ (A * B).
+// The class of dp.times~ (A * B).
 #include "binary_operators_class.h"
 #include "times.h"
 

@@ -39,12 +39,16 @@ inline std::vector<std::string> lines_in(const std::string& text) {
 }
 
 // Standard output and error go through files in `scratch`, a folder the caller owns.
+// `working_folder`, when given, is the folder the program runs in.
 inline ProgramOutcome run_program(const std::string& program,
                                   const std::vector<std::string>& arguments,
-                                  const std::filesystem::path& scratch) {
+                                  const std::filesystem::path& scratch,
+                                  const std::filesystem::path& working_folder = {}) {
   const std::string out = (scratch / "stdout").string(), err = (scratch / "stderr").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!working_folder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};

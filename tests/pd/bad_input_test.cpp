@@ -2,6 +2,7 @@
 // and nothing typed into a box, sent, or loaded into a dp.buffer~ crashes Pd.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "pd_render.h"
@@ -46,6 +47,28 @@ TEST(PdBadInput, RefusedAsOnTheOtherHost) {
     EXPECT_EQ(pd.console.find("couldn't create") == std::string::npos, c.created) << c.box << "\n"
                                                                                   << pd.console;
   }
+}
+
+// An object that asks for more signal inlets than a host gives is not created, with the same
+// line on both hosts (the fixture inlets~ N asks for N).
+TEST(PdBadInput, TooManySignalInletsRefuseTheObject) {
+  for (int count : {257, -1}) {
+    const std::string box = "inlets~ " + std::to_string(count);
+    const std::string line = "inlets~: asks for " + std::to_string(count) +
+                             " signal inlets; an object has 0 to 256, so it is not created";
+    Patch p;
+    p.box(box);
+    // The other host's fixtures lie beside the dphost the tests compare with.
+    const std::string dphost = DP_DPHOST_PROGRAM;
+    const std::string fixtures = dphost.substr(0, dphost.rfind('/')) + "/fixtures";
+    const Result host = run_in_dphost(p, 64, 44100, {"--path", fixtures});
+    EXPECT_NE(host.console.find(line), std::string::npos) << host.console;
+    const Result pd = run_pd_text(message_patch(box, {}));
+    EXPECT_NE(pd.console.find("error: " + line), std::string::npos) << pd.console;
+    EXPECT_NE(pd.console.find("couldn't create"), std::string::npos) << pd.console;
+  }
+  const Result pd = run_pd_text(message_patch("inlets~ 256", {}));
+  EXPECT_EQ(pd.console.find("couldn't create"), std::string::npos) << pd.console;
 }
 
 struct BufferCase {

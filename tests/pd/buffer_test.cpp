@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "pd_render.h"
@@ -124,6 +126,37 @@ TEST(PdBuffers, ClickShowsTheBuffer) {
       lines_with(r.console, "dp.buffer~ shown: 441 frames, 2 channels, 44100 Hz, 10.00 ms").size(),
       2u)
       << r.console;
+}
+
+}  // namespace
+}  // namespace dp::pdtest
+
+namespace dp::pdtest {
+namespace {
+
+// A write that fails on the way (past the file size limit, with the signal for it ignored)
+// leaves the file that was there as it was, and the line names the cause, as on the other host.
+TEST(PdBuffers, FailedWriteKeepsTheOldFileAndNamesTheCause) {
+  const std::string folder = scratch_folder();
+  const std::string old_file = folder + "/limit-old.wav", copy = folder + "/limit-copy.wav";
+  const std::string patch = "#N canvas 0 0 400 300 10;\n"
+                            "#X obj 10 10 dp.buffer~ lim 100 1;\n"
+                            "#X obj 10 40 loadbang;\n"
+                            "#X msg 10 70 \\; lim write " + old_file + " \\; lim write " + copy +
+                            " \\; lim sizeinsamps 441000 \\; lim write " + old_file +
+                            " \\; pd quit;\n"
+                            "#X connect 1 0 2 0;\n";
+  const Result pd = run_pd_text(patch, 60, "trap '' XFSZ; ulimit -f 100; ");
+  EXPECT_EQ(pd.status, 0) << pd.console;
+  const auto lines = lines_with(pd.console, "error: dp.buffer~ lim: " + old_file +
+                                                ": cannot be written: ");
+  ASSERT_EQ(lines.size(), 1u) << pd.console;
+  EXPECT_NE(lines[0].find("File too large"), std::string::npos) << lines[0];
+  std::ifstream a(old_file, std::ios::binary), b(copy, std::ios::binary);
+  const std::string old_bytes((std::istreambuf_iterator<char>(a)), {});
+  const std::string copy_bytes((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_FALSE(copy_bytes.empty());
+  EXPECT_EQ(old_bytes, copy_bytes) << "the old file is kept whole";
 }
 
 }  // namespace

@@ -81,10 +81,13 @@ TEST(PdFamilies, ChainOfPairsInReusedVectors) {
     p.connect(from, 1, to, 1);
     from = to;
   }
-  // Both operands from the chain: the right one's pair into the left one's place.
+  // Both operands from the chain: the right one's pair into the left one's place, its halves
+  // crossed. (Not in a double-precision Pd, where a plain outlet carries the pair joined: a
+  // hi-res outlet into a plain inlet is then not a float32 pair's half.)
   const int both = p.box("dp.times~");
-  p.connect(from, 1, both, 0);
-  p.connect(from, 0, both, 1);
+  const int crossed = pd_float_size == 32 ? 1 : 0;
+  p.connect(from, crossed, both, 0);
+  p.connect(from, 1 - crossed, both, 1);
   p.connect(osc, 0, both, 2);
   p.connect(osc, 1, both, 3);
   p.connect(both, 0, last, 0);

@@ -1,8 +1,11 @@
 // Numbers and messages on every kind of inlet, connection flags as a patch is rewired, the
 // rate and clocks: probe~ prints what the binding hands it.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "pd_render.h"
 
@@ -208,6 +211,52 @@ TEST(PdInlets, SampleRateOfTheDspCallInProgress) {
 
 // A clock runs on Pd's scheduler: the bang comes the logical time asked for after the message,
 // between vectors, and the clock of a freed box never runs.
+// A number at a signal inlet of an object without number handlers is a constant signal there,
+// as for Pd's own objects ([sqrt~] given 4 outputs 2), until a signal is connected to it.
+TEST(PdInlets, NumbersAtSignalInletsOfObjectsWithoutNumberHandlersAreConstantSignals) {
+  const std::string file = scratch_folder() + "/frames.wav";
+  {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+    std::vector<float> frames(32);
+    for (int i = 0; i < 32; ++i) frames[static_cast<size_t>(i)] = static_cast<float>(i);
+    sf_writef_float(f, frames.data(), 32);
+    sf_close(f);
+  }
+  struct Case {
+    const char* box;
+    std::vector<std::pair<int, const char*>> numbers;  // inlet, number
+    bool fed;                                          // inlet 0 gets [sig~ 9]
+    float plain;                                       // outlet 0 after 512 frames
+  };
+  const Case cases[] = {
+      {"dp.sqrt~", {{0, "4"}}, false, 2.0f},
+      {"dp.sqrt~", {{1, "2.25"}}, false, 1.5f},          // the hi-res inlet alone
+      {"dp.sqrt~", {{0, "4"}, {0, "16"}}, false, 4.0f},  // the last number counts
+      {"dp.sqrt~", {{0, "4"}}, true, 3.0f},              // a signal goes before the number
+      {"dp.rampsmooth~ 64", {{0, "5"}}, false, 5.0f},
+      {"dp.index~ frames", {{0, "5"}, {1, "2"}}, false, 7.0f},
+  };
+  Patch p;
+  p.box("buffer~ frames " + file);
+  const int nine = p.box("sig~ 9");
+  for (const Case& c : cases) {
+    const int b = p.box(c.box);
+    for (auto [inlet, number] : c.numbers) p.send(b, inlet, number);
+    if (c.fed) p.connect(nine, 0, b, 0);
+    p.record(b, 0);
+  }
+  const Result pd = run_in_pd(p, 512);
+  ASSERT_EQ(pd.status, 0) << pd.console;
+  EXPECT_EQ(pd.console.find("error"), std::string::npos) << pd.console;
+  ASSERT_EQ(pd.tracks.size(), std::size(cases)) << pd.console;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(pd.tracks[i][511], cases[i].plain) << cases[i].box << " case " << i;
+}
+
 TEST(PdInlets, ClocksRunOnPdsScheduler) {
   const std::string more =
       "#X obj 300 10 timer;\n"        // 6

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -34,8 +35,9 @@ TEST(PdLoad, EachExternalExportsOnlyItsSetupFunction) {
   namespace fs = std::filesystem;
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(DP_PD_EXTERNALS_DIR)) {
-    if (entry.path().extension() != ".pd_linux") continue;
-    const std::string name = entry.path().stem().string();  // dp.plus~
+    const std::string file = entry.path().filename().string();
+    if (!file.ends_with(DP_PD_SUFFIX)) continue;
+    const std::string name = file.substr(0, file.size() - std::strlen(DP_PD_SUFFIX));  // dp.plus~
     std::string expected = "setup_";
     for (size_t i = 0; i < name.size(); ++i) {
       const char c = name[i];
@@ -76,12 +78,16 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
   int externals = 0, help = 0;
   for (const auto& entry : fs::directory_iterator(package)) {
     const std::string name = entry.path().filename().string();
-    externals += entry.path().extension() == ".pd_linux";
+    externals += name.ends_with(DP_PD_SUFFIX);
     help += name.size() > 8 && name.substr(name.size() - 8) == "-help.pd";
-    EXPECT_NE(name, "probe~.pd_linux");  // the tests' own external stays out
+    // the tests' own externals stay out
+    EXPECT_NE(name, std::string("probe~") + DP_PD_SUFFIX);
+    EXPECT_NE(name, std::string("inlets~") + DP_PD_SUFFIX);
   }
   EXPECT_EQ(externals, 19);
-  EXPECT_EQ(help, 18);
+  EXPECT_EQ(help, 20);  // one for each external, and dp-help.pd, the library's overview
+  EXPECT_TRUE(fs::exists(package / "dp.buffer~-help.pd"));
+  EXPECT_TRUE(fs::exists(package / "dp-help.pd"));
 
   const fs::path patch = package.parent_path() / "uses-dp.pd";
   std::ofstream(patch) << "#N canvas 0 0 400 300 10;\n#X declare -path dp;\n"
@@ -92,6 +98,49 @@ TEST(PdLoad, InstalledPackageFolderWorksWithDeclare) {
   const Result r = run_pd_file(patch.string(), "");
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.console.find("couldn't create"), std::string::npos) << r.console;
+}
+
+// The ways Pd users name a package, and the one that does not work: the package folder dp/ on
+// the search path (Preferences > Path or -path) and plain names; the folder holding dp/ on the
+// path and names with the folder ([dp/dp.phasor~]); dp/ in one of Pd's own folders (here
+// ~/pd-externals) and [declare -path dp] in a patch anywhere. [declare -path dp] looks beside the
+// patch and in Pd's own folders, not in folders added to the path, so it fails there.
+TEST(PdLoad, PackageNamedAsPdUsersDo) {
+  namespace fs = std::filesystem;
+  const fs::path package = fs::canonical(DP_PD_EXTERNALS_DIR);
+  const std::string home = scratch_folder() + "/home";
+  fs::create_directories(home + "/pd-externals");
+  fs::create_symlink(package, home + "/pd-externals/dp");
+  const std::string patch = scratch_folder() + "/elsewhere.pd";
+  auto write_patch = [&](const std::string& declare, const std::string& prefix) {
+    std::ofstream(patch) << "#N canvas 0 0 400 300 10;\n" << declare << "#X obj 10 10 " << prefix
+                         << "dp.phasor~ 1;\n#X obj 10 40 " << prefix << "dp.buffer~ named 10;\n"
+                         << "#X obj 10 70 " << prefix << "dp.index~ named;\n"
+                         << "#X obj 100 10 loadbang;\n#X msg 100 40 \\; pd quit;\n"
+                         << "#X connect 3 0 4 0;\n";
+  };
+  struct Case {
+    const char* how;
+    std::string declare, prefix, options, environment;
+    bool loads;
+  };
+  const std::string declare = "#X declare -path dp;\n";
+  const Case cases[] = {
+      {"dp/ on the path", "", "", "-path '" + package.string() + "'", "", true},
+      {"its folder on the path, dp/ in the names", "", "dp/",
+       "-path '" + package.parent_path().string() + "'", "", true},
+      {"in ~/pd-externals, declared", declare, "", "", "HOME='" + home + "' ", true},
+      {"in ~/pd-externals, dp/ in the names", "", "dp/", "", "HOME='" + home + "' ", true},
+      {"its folder on the path, declared", declare, "",
+       "-path '" + package.parent_path().string() + "'", "", false},
+  };
+  for (const Case& c : cases) {
+    write_patch(c.declare, c.prefix);
+    const Result r = run_pd_file(patch, c.options, 60, c.environment);
+    EXPECT_EQ(r.status, 0) << c.how << "\n" << r.console;
+    EXPECT_EQ(r.console.find("couldn't create") == std::string::npos, c.loads) << c.how << "\n"
+                                                                                << r.console;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "wide_signals.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +36,41 @@ std::string run_command(const std::string& command, int* status) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// The Pd the build found or was given; DP_TEST_PD in the environment names another, to run
+// externals built against one Pd's headers in another Pd.
+std::string pd_program() {
+  const char* other = std::getenv("DP_TEST_PD");
+  return other && *other ? other : DP_PD_PROGRAM;
+}
+
 std::string next_file(const std::string& stem, const std::string& extension) {
   static int counter = 0;
   return scratch_folder() + "/" + stem + std::to_string(++counter) + extension;
 }
 
+constexpr bool wide_pd = DP_PD_FLOATSIZE == 64;
+
+// In a double-precision Pd a number is written as the exact decimal of its float32 value, so
+// that every box and message gets the numbers it gets in a float32 Pd and in dphost.
+std::string float32_numbers(const std::string& text) {
+  std::istringstream words(text);
+  std::string out;
+  for (std::string word; words >> word;) {
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (!word.empty() && end == word.c_str() + word.size() && std::isfinite(value)) {
+      char exact[40];
+      std::snprintf(exact, sizeof exact, "%.17g", static_cast<double>(static_cast<float>(value)));
+      word = exact;
+    }
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
+
 // Box text for Pd: the class name translated, and Pd's own escapes for its special characters.
 std::string pd_text(const std::string& text) {
-  std::string t = text;
+  std::string t = wide_pd ? float32_numbers(text) : text;
   if (t.rfind("buffer~", 0) == 0) t = "dp." + t;
   std::string escaped;
   for (char c : t) {
@@ -54,19 +84,52 @@ std::string pd_text(const std::string& text) {
   return escaped;
 }
 
-std::vector<std::vector<float>> read_tracks(const std::string& file, size_t tracks, int frames) {
-  std::vector<std::vector<float>> result(tracks);
+// The recording: float32 samples, or doubles from a double-precision Pd.
+std::vector<std::vector<double>> read_tracks(const std::string& file, size_t tracks, int frames) {
+  std::vector<std::vector<double>> result(tracks);
   SF_INFO info{};
   SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
   if (!sound) return {};
-  std::vector<float> all(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_readf_float(sound, all.data(), info.frames);
+  std::vector<double> all(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_readf_double(sound, all.data(), info.frames);
   sf_close(sound);
   if (static_cast<size_t>(info.channels) != tracks) return {};
   for (size_t t = 0; t < tracks; ++t)
     for (sf_count_t f = 0; f < info.frames && f < frames; ++f)
       result[t].push_back(all[static_cast<size_t>(f) * tracks + t]);
   return result;
+}
+
+// Which signal outlets of a box are halves of pairs, from their help texts as dphost lists them
+// (all single for anything dphost does not know).
+std::vector<dp::wide::Role> outlet_roles(const std::string& box_text) {
+  static std::map<std::string, std::vector<dp::wide::Role>> known;
+  const std::string name = box_text.substr(0, box_text.find(' '));
+  auto found = known.find(name);
+  if (found != known.end()) return found->second;
+  int status = 0;
+  std::istringstream info(
+      run_command(quoted(DP_DPHOST_PROGRAM) + " info " + quoted(name), &status));
+  std::vector<std::string> texts;
+  bool in_outlets = false;
+  for (std::string line; std::getline(info, line);) {
+    if (line.rfind("  ", 0) != 0) {
+      in_outlets = line == "outlets:";
+      continue;
+    }
+    if (!in_outlets) continue;
+    std::istringstream fields(line);
+    int index = 0;
+    fields >> index;
+    std::string text;
+    std::getline(fields >> std::ws, text);
+    texts.push_back(text);
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& t : texts) pointers.push_back(t.c_str());
+  std::vector<dp::wide::Role> roles(texts.size());
+  dp::wide::roles_from_texts(pointers.data(), static_cast<int>(pointers.size()), roles.data());
+  return known[name] = roles;
 }
 
 // "@CANVAS@" in a patch's text becomes the receive name of its own canvas.
@@ -100,7 +163,7 @@ Result run_pd_file(const std::string& file, const std::string& options, int seco
                    const std::string& environment) {
   Result r;
   r.console =
-      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(DP_PD_PROGRAM) +
+      run_command(environment + "timeout " + std::to_string(seconds) + " " + quoted(pd_program()) +
                       " -nogui -noaudio -batch -stderr " + options + " -open " + quoted(file),
                   &r.status);
   return r;
@@ -171,22 +234,39 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
     connects.push_back(std::to_string(m) + " 0 " + std::to_string(s.to) + " " +
                        std::to_string(s.inlet));
   }
+  // A double-precision Pd's plain outlet carries its pair joined: its hi-res companion is
+  // recorded too, so that the plain half can be recovered from the two.
+  std::vector<Patch::Port> recorded = patch.recorded;
+  std::vector<int> companion(recorded.size(), -1);
+  if (wide_pd) {
+    for (size_t t = 0; t < patch.recorded.size(); ++t) {
+      const Patch::Port port = patch.recorded[t];
+      if (port.box >= static_cast<int>(patch.boxes.size())) continue;
+      const std::vector<dp::wide::Role> roles = outlet_roles(patch.boxes[port.box]);
+      if (port.outlet + 1 >= static_cast<int>(roles.size()) ||
+          roles[port.outlet] != dp::wide::Role::plain)
+        continue;
+      companion[t] = static_cast<int>(recorded.size());
+      recorded.push_back({port.box, port.outlet + 1});
+    }
+  }
   const int arm = add("obj 400 10 r dp_test_arm");
   std::string tables;
-  for (size_t t = 0; t < patch.recorded.size(); ++t) {
+  for (size_t t = 0; t < recorded.size(); ++t) {
     const std::string name = "dp_test_track" + std::to_string(t);
     add("obj 400 40 table " + name + " " + std::to_string(frames));
     const int w = add("obj 400 70 tabwrite~ " + name);
     connects.push_back(std::to_string(arm) + " 0 " + std::to_string(w) + " 0");
-    connects.push_back(std::to_string(patch.recorded[t].box) + " " +
-                       std::to_string(patch.recorded[t].outlet) + " " + std::to_string(w) + " 0");
+    connects.push_back(std::to_string(recorded[t].box) + " " + std::to_string(recorded[t].outlet) +
+                       " " + std::to_string(w) + " 0");
     tables += " " + name;
   }
   const double ms = frames * 1000.0 / sample_rate + 5 + extra_ms;
   const int go = add("obj 500 10 loadbang");
   const int begin = add("msg 500 40 \\; pd dsp 1 \\; dp_test_start bang \\; dp_test_arm bang");
   const int wait = add("obj 500 70 delay " + std::to_string(ms));
-  const int write = add("msg 500 100 write -bytes 4 " + wav + tables);
+  const int write =
+      add(std::string("msg 500 100 write -bytes ") + (wide_pd ? "8 " : "4 ") + wav + tables);
   const int filer = add("obj 500 130 soundfiler");
   const int quit = add("msg 500 160 \\; pd dsp 0 \\; pd quit");
   const int order = add("obj 500 190 t b b");
@@ -213,7 +293,20 @@ Result run_in_pd(const Patch& patch, int frames, double sample_rate, double extr
                          "-r " + std::to_string(static_cast<int>(sample_rate)) + " -path " +
                              quoted(DP_PD_EXTERNALS) + " -path " + quoted(DP_PD_FIXTURES),
                          120, environment);
-  if (!patch.recorded.empty()) r.tracks = read_tracks(wav, patch.recorded.size(), frames);
+  if (patch.recorded.empty()) return r;
+  r.wide = read_tracks(wav, recorded.size(), frames);
+  if (r.wide.empty()) return r;
+  for (size_t t = 0; t < patch.recorded.size(); ++t) {
+    const std::vector<double>& v = r.wide[t];
+    std::vector<float> track(v.size());
+    for (size_t f = 0; f < v.size(); ++f) {
+      track[f] = companion[t] < 0 ? static_cast<float>(v[f])
+                                  : dp::wide::recovered_plain(
+                                        v[f], r.wide[static_cast<size_t>(companion[t])][f]);
+    }
+    r.tracks.push_back(std::move(track));
+  }
+  r.wide.resize(patch.recorded.size());
   return r;
 }
 

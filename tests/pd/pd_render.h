@@ -60,7 +60,14 @@ struct Result {
   int status = -1;                         // the program's exit status
   std::string console;                     // what it printed
   std::vector<std::vector<float>> tracks;  // one per recorded outlet, in order
+  // Pd only: the recorded outlets as Pd had them. In a double-precision Pd a plain outlet
+  // carries its pair joined, and its track above is the plain half recovered from it and the
+  // hi-res outlet beside it.
+  std::vector<std::vector<double>> wide;
 };
+
+// The float size of the Pd the tests run in (32, or 64 for a double-precision Pd).
+inline constexpr int pd_float_size = DP_PD_FLOATSIZE;
 
 // Runs for `frames` frames plus the time a table write and quitting take (a few ms).
 // extra_ms: more logical time to wait before writing the tables (for messages sent later).

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -89,6 +90,10 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
     command->kind = Command::Kind::help;
     return true;
   }
+  if (name == "--version") {
+    command->kind = Command::Kind::version;
+    return true;
+  }
   if (name == "render")
     command->kind = Command::Kind::render;
   else if (name == "info")
@@ -114,7 +119,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
                              option == "--send" || option == "--profile" || option == "--load" ||
                              option == "--save" || option == "--plot" || option == "--join" ||
                              option == "--dsp" || option == "--disable" || option == "--enable" ||
-                             option == "--threaded-messages";
+                             option == "--threaded-messages" || option == "--no-patch-writes";
     if (render_only && command->kind != Command::Kind::render)
       return fail(option + " is an option of dphost render");
 
@@ -218,7 +223,12 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       render.profile = true;
     } else if (option == "--threaded-messages") {
       render.threaded_messages = true;
-    } else if (option.starts_with("-") && option != "-") {
+    } else if (option == "--no-patch-writes") {
+      render.no_patch_writes = true;
+    } else if (option.starts_with("--") ||
+               (option.size() > 1 && option[0] == '-' &&
+                std::isalpha(static_cast<unsigned char>(option[1])))) {
+      // "-~" and "- 2." are the host's classes -~ and -, for info.
       return fail("unknown option " + option);
     } else {
       positional.push_back(option);
@@ -259,6 +269,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Command* comm
       if (!positional.empty()) return fail("dphost list takes no argument; got " + positional[0]);
       break;
     case Command::Kind::help:
+    case Command::Kind::version:
       break;
   }
   return true;
@@ -269,6 +280,7 @@ const char* usage_text() {
   dphost render PATCH [options]   run a patch and write what it produced
   dphost info OBJECT              an object's inlets, outlets (with their help texts) and messages
   dphost list                     the objects found on the search path
+  dphost --version                the version of dphost and of the dp objects
 
 options of render:
   --sr HZ                  sample rate (default 44100)
@@ -291,8 +303,9 @@ options of render:
                            first vector (its frames, channels and sample rate); repeatable
   --save NAME=FILE         write buffer~ NAME to a sound file after the last vector; repeatable
   --profile                report the render speed and the time spent in perform routines
-  --threaded-messages      run messages and clocks on a thread of their own beside the chain,
-                           as a host does (sends then land at or a few vectors after T)
+  --no-patch-writes        refuse every file the patch itself asks to write (buffer~ write)
+  --threaded-messages      run the chain on a thread of its own beside the messages and clocks,
+                           as a host does (the render stays the same to the bit)
 options of every command:
   --path DIR               one more folder to find plug-ins in (searched before the default);
                            repeatable

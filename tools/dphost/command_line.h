@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,14 @@ struct RenderOptions {
   std::vector<BufferFile> saves;  // written from buffers after the last vector, in order
   bool profile = false;
   bool threaded_messages = false;  // messages and clocks on a thread beside the chain's
+  bool no_patch_writes = false;    // buffer~ write and any other write a patch asks for refused
+  // Called after each vector with the number of vectors done (on the chain thread with
+  // threaded_messages): for the fuzzer, which stops a render there as a signal would.
+  std::function<void(int64_t)> after_vector;
 };
 
 struct Command {
-  enum class Kind { render, info, list, help };
+  enum class Kind { render, info, list, help, version };
   Kind kind = Kind::help;
   std::vector<std::string> paths;  // --path, in order
   RenderOptions render;

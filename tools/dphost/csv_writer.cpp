@@ -92,25 +92,40 @@ void CsvWriter::write(const std::vector<const float*>& columns, int frames) {
 
 void CsvWriter::flush_buffer() {
   if (!buffer_.empty() && !failed_ &&
-      std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size())
+      std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
     failed_ = true;
+    error_ = errno;
+  }
   buffer_.clear();
 }
 
-bool CsvWriter::close(Failure* failure) {
+bool CsvWriter::finish(Failure* failure) {
   if (!stream_) return true;
   flush_buffer();
-  if (std::fflush(stream_) != 0) failed_ = true;
-  if (owned_ && std::fclose(stream_) != 0) failed_ = true;
-  stream_ = nullptr;
-  std::string why;
-  if (owned_ && !failed_ && !output_.commit(&why)) failed_ = true;
-  if (failed_) {
-    output_.discard();
-    *failure = unusable(file_ + ": the CSV could not be written completely");
-    return false;
+  if (std::fflush(stream_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
   }
-  return true;
+  if (owned_ && std::fclose(stream_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
+  }
+  stream_ = nullptr;
+  if (!failed_) return true;
+  output_.discard();
+  if (error_ == EPIPE)
+    *failure = unusable(file_ + ": the CSV could not be written completely: the reader of the " +
+                        "pipe closed it (broken pipe)");
+  else
+    *failure = unusable(file_ + ": the CSV could not be written completely");
+  return false;
+}
+
+bool CsvWriter::commit(Failure* failure) {
+  std::string why;
+  if (!owned_ || output_.commit(&why)) return true;
+  *failure = unusable(file_ + ": the CSV could not be written completely: " + why);
+  return false;
 }
 
 }  // namespace standin::cli

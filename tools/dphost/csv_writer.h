@@ -30,9 +30,13 @@ class CsvWriter {
   bool open(const std::string& file, const std::vector<std::string>& columns, Failure* failure);
   // Frames [0, frames) of one vector: columns[c][i] is column c's sample i.
   void write(const std::vector<const float*>& columns, int frames);
-  // Flushes, closes and puts the file in place; false when anything could not be written, in
-  // which case the named file is left as it was.
-  bool close(Failure* failure);
+  // Whether a write has failed already (a full disk, a pipe whose reader has gone).
+  bool failed() const { return failed_; }
+  // Flushes and closes the file; false when anything could not be written, in which case the
+  // named file is left as it was.
+  bool finish(Failure* failure);
+  // Puts the finished file in place of the named one.
+  bool commit(Failure* failure);
 
  private:
   void flush_buffer();
@@ -41,6 +45,7 @@ class CsvWriter {
   bool owned_ = false;
   dp::files::ReplacingFile output_;
   bool failed_ = false;
+  int error_ = 0;  // errno of the failed write
   int64_t frame_ = 0;
   std::string buffer_;
 };

@@ -116,7 +116,7 @@ bool describe_object(const std::string& text, Terminal& terminal, Failure* failu
   std::printf("messages:\n");
   std::vector<std::string> messages;
   const std::string number_inlet =
-      instance->number_inlet_n_ > 0 ? std::to_string(instance->number_inlet_position()) : "?";
+      instance->number_inlet_n > 0 ? std::to_string(instance->number_inlet_position()) : "?";
   for (const std::string& entry : cls->registrations) {
     if (entry == "setup" || entry == "z_add_signalmethod") continue;
     if (entry == "int" || entry == "float" || entry == "bang") {

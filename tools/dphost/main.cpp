@@ -11,6 +11,7 @@
 #include "describe.h"
 #include "render.h"
 #include "runtime.h"
+#include "stop_signals.h"
 #include "terminal.h"
 
 namespace {
@@ -42,6 +43,10 @@ int run(const std::vector<std::string>& arguments) {
     std::fputs(usage_text(), stdout);
     return exit_success;
   }
+  if (ok && command.kind == Command::Kind::version) {
+    std::puts("dphost " DP_VERSION);
+    return exit_success;
+  }
   if (ok) ok = add_paths(command.paths, &failure);
   if (ok) {
     switch (command.kind) {
@@ -55,6 +60,7 @@ int run(const std::vector<std::string>& arguments) {
         ok = list_objects(terminal, &failure);
         break;
       case Command::Kind::help:
+      case Command::Kind::version:
         break;
     }
   }
@@ -86,6 +92,7 @@ void out_of_memory() {
 int main(int argc, char** argv) {
   reserve = std::malloc(reserve_bytes);
   std::set_new_handler(out_of_memory);
+  handle_stop_signals();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

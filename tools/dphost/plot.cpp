@@ -99,6 +99,8 @@ std::string lower(std::string_view text) {
 
 bool is_svg(std::string_view file) { return lower(file).ends_with(".svg"); }
 
+constexpr int max_ticks = 64;  // on either axis; nice_step asks for 4 and 8
+
 // Pixel centres, so that one-pixel lines cover whole pixels.
 double crisp(double coordinate) { return std::floor(coordinate) + 0.5; }
 
@@ -164,7 +166,10 @@ Range drawn_range(const std::optional<Range>& data) {
     const double half = data->low == 0 ? 1.0 : std::fabs(data->low) * 0.5;
     return {data->low - half, data->low + half};
   }
-  return {data->low - span / 20, data->high + span / 20};
+  // At least one double step beyond the data, so that a span of a few ulps keeps its margins.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  return {std::min(data->low - span / 20, std::nextafter(data->low, -inf)),
+          std::max(data->high + span / 20, std::nextafter(data->high, inf))};
 }
 
 struct TimeAxis {
@@ -196,7 +201,18 @@ void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>&
   // Value grid and labels.
   const double magnitude = std::max(std::fabs(range.low), std::fabs(range.high));
   const double step = nice_step(span, 4);
-  for (double v = std::ceil(range.low / step) * step; v <= range.high; v += step) {
+  // Each tick is computed from its index, as `v += step` stops moving where the step is below
+  // half an ulp of v (a range of a few ulps around 2^24); ticks that round to the same double
+  // are drawn once, and there are never more than a few.
+  const double first_tick = std::ceil(range.low / step) * step;
+  const double ticks = std::isfinite(first_tick) && step > 0
+                           ? std::floor((range.high - first_tick) / step) + 1
+                           : 0;
+  double drawn = std::numeric_limits<double>::quiet_NaN();
+  for (int k = 0; k < std::clamp(ticks, 0.0, double{max_ticks}); ++k) {
+    const double v = first_tick + k * step;
+    if (v == drawn || v < range.low || v > range.high) continue;
+    drawn = v;
     const double y = crisp(y_of(v));
     set_colour(cr, grid_colour);
     cairo_move_to(cr, a.left, y);
@@ -208,7 +224,11 @@ void draw_area(cairo_t* cr, const Area& a, const std::vector<SignalPlot::Trace>&
   // Time grid and labels, in the axis unit.
   double time_step = nice_step(time.total, 8);
   if (std::strcmp(time.unit, "samples") == 0) time_step = std::max(time_step, 1.0);
-  for (double t = 0; t <= time.total * (1 + 1e-9); t += time_step) {
+  const double time_ticks = time_step > 0 && std::isfinite(time_step)
+                                ? std::floor(time.total * (1 + 1e-9) / time_step) + 1
+                                : 0;
+  for (int k = 0; k < std::clamp(time_ticks, 0.0, double{max_ticks}); ++k) {
+    const double t = k * time_step;
     const double x = crisp(x_of(t));
     set_colour(cr, grid_colour);
     cairo_move_to(cr, x, a.top);
@@ -385,22 +405,34 @@ cairo_status_t write_to_descriptor(void* closure, const unsigned char* data, uns
 
 }  // namespace
 
-bool SignalPlot::write(const std::string& file, Failure* failure) const {
-  int height = 2 * plot_margin_height;
+int64_t SignalPlot::height() const {
+  int64_t height = 2 * plot_margin_height;
   for (const Panel& p : panels_) height += p.height();
-  const bool svg = is_svg(file);
-  // Written beside the target and renamed over it only when complete, like every other output.
-  dp::files::ReplacingFile output;
+  return height;
+}
+
+bool SignalPlot::can_draw(const std::string& file, std::string* why) const {
+  if (is_svg(file) || height() <= plot_png_height_limit) return true;
+  *why = std::to_string(panels_.size()) + " panels make a picture " + std::to_string(height()) +
+         " pixels high, more than the " + std::to_string(plot_png_height_limit) +
+         " a PNG can have (record fewer boxes, or write .svg)";
+  return false;
+}
+
+bool SignalPlot::write(dp::files::ReplacingFile& output, const std::string& file,
+                       Failure* failure) const {
+  const int64_t height = this->height();
   std::string why;
-  if (!output.open(file, &why)) {
+  if (!can_draw(file, &why)) {
     *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
     return false;
   }
+  const bool svg = is_svg(file);
   int descriptor = output.descriptor();
   cairo_surface_t* surface =
       svg ? cairo_svg_surface_create_for_stream(write_to_descriptor, &descriptor, plot_width,
-                                                height)
-          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, plot_width, height);
+                                                static_cast<double>(height))
+          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, plot_width, static_cast<int>(height));
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -444,10 +476,6 @@ bool SignalPlot::write(const std::string& file, Failure* failure) const {
     output.discard();
     *failure =
         unusable("--plot " + file + ": cannot write the plot: " + cairo_status_to_string(status));
-    return false;
-  }
-  if (!output.commit(&why)) {
-    *failure = unusable("--plot " + file + ": cannot write the plot: " + why);
     return false;
   }
   return true;

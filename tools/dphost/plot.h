@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "replacing_file.h"
 
 namespace standin {
 class Instance;
@@ -24,6 +25,9 @@ inline constexpr int plot_width = 1200;
 inline constexpr int plot_panel_height = 240;
 inline constexpr int plot_strip_height = 100;
 inline constexpr int plot_margin_height = 40;  // above the first panel and below the last
+// The tallest PNG the drawing library makes (about 97 panels with hi-res strips); an SVG may be
+// taller.
+inline constexpr int plot_png_height_limit = 32767;
 
 // Whether dphost can write a plot of this name: ".png" or ".svg", in any case.
 bool plot_format_known(std::string_view file);
@@ -47,10 +51,15 @@ class SignalPlot {
   SignalPlot(const SignalPlot&) = delete;
   SignalPlot& operator=(const SignalPlot&) = delete;
 
+  // The picture's height in pixels.
+  int64_t height() const;
+  // False, with the reason, for a PNG taller than can be drawn.
+  bool can_draw(const std::string& file, std::string* why) const;
   // The next `frames` frames of every column, one vector per column.
   void add(const std::vector<const float*>& vectors, int frames);
-  // Draws the picture; the format follows the extension.
-  bool write(const std::string& file, Failure* failure) const;
+  // Draws the picture into `output`, opened for `file` (whose extension gives the format); the
+  // caller commits it.
+  bool write(dp::files::ReplacingFile& output, const std::string& file, Failure* failure) const;
 
   struct Trace;
   struct Panel;

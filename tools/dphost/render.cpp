@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "csv_writer.h"
 #include "patch.h"
 #include "plot.h"
+#include "replacing_file.h"
 #include "runtime.h"
 #include "sound_file.h"
 
@@ -235,6 +237,7 @@ void mix_dac_channels(const std::vector<DacInput>& inputs, int channels, int fra
 bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* failure) {
   Patch patch;
   if (!read_patch(options.patch, &patch, failure)) return false;
+  if (options.no_patch_writes) refuse_patch_writes("dphost render --no-patch-writes");
   Graph graph(options.sample_rate, options.vector_size);
   std::vector<LoadedBox> loaded;
   if (!load_patch(patch, graph, terminal, &loaded, failure)) return false;
@@ -262,9 +265,17 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   const bool built = graph.build_chain();
   const std::vector<std::string> build_lines = terminal.end_capture();
   if (!built) {
-    *failure =
-        unusable(patch.file + ": the signal chain cannot be built: " +
-                 (build_lines.empty() ? std::string("no reason given") : build_lines.back()));
+    std::string why = build_lines.empty() ? std::string("no reason given") : build_lines.back();
+    // The boxes of the loop by the names the command line uses for them.
+    std::string boxes;
+    for (const LoadedBox& box : loaded)
+      if (std::find(graph.signal_loop().begin(), graph.signal_loop().end(), box.instance) !=
+          graph.signal_loop().end())
+        boxes += (boxes.empty() ? "" : ", ") + box.box->path +
+                 (box.box->varname.empty() ? box.box->id : box.box->varname) + " (" +
+                 box.instance->class_name() + ")";
+    if (!boxes.empty()) why = "a signal loop through " + boxes + "; no signal runs";
+    *failure = unusable(patch.file + ": the signal chain cannot be built: " + why);
     return false;
   }
 
@@ -301,11 +312,36 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       plotted.push_back(plot_column(c.name.substr(0, c.name.rfind(':')), *c.instance, c.outlet));
     plot = std::make_unique<SignalPlot>(std::move(plotted), total_frames, options.sample_rate,
                                         options.join);
+    std::string why;
+    if (!plot->can_draw(*options.plot, &why)) {
+      *failure = usage_failure("--plot " + *options.plot + ": " + why);
+      return false;
+    }
   }
   SoundFile sound;
   if (options.out) {
     if (!sound.open(*options.out, channels, options.sample_rate, total_frames, failure))
       return false;
+  }
+  // The plot and the --save files are written after the last vector, into files begun now, so
+  // that a folder that is missing or cannot be written fails before the render.
+  dp::files::ReplacingFile plot_output;
+  if (options.plot) {
+    std::string why;
+    if (!plot_output.open(*options.plot, &why)) {
+      *failure = unusable("--plot " + *options.plot + ": cannot write the plot: " + why);
+      return false;
+    }
+  }
+  // A --save file's temporary name keeps its extension, which gives the format it is written in.
+  std::vector<std::unique_ptr<dp::files::ReplacingFile>> save_outputs;
+  for (const BufferFile& b : options.saves) {
+    save_outputs.push_back(std::make_unique<dp::files::ReplacingFile>());
+    std::string why;
+    if (!save_outputs.back()->open(b.file, &why, true)) {
+      *failure = unusable(b.text + ": " + b.file + ": cannot be written: " + why);
+      return false;
+    }
   }
 
   for (const PendingSend& send : sends) {
@@ -317,7 +353,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
   // The patch has loaded: loadbang boxes fire, then the signal chain is built for the run.
   t_symbol* loadbang = gensym("loadbang");
   for (const LoadedBox& box : loaded)
-    if (box.instance && zgetfn(box.instance->record(), loadbang))
+    if (box.instance && zgetfn(box.instance->record, loadbang))
       box.instance->send(0, loadbang, {});
   // Files named on the command line replace what the patch loaded itself.
   for (const BufferFile& b : options.loads) {
@@ -373,6 +409,7 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       sound.write(interleaved.data(), frames);
     }
     done += frames;
+    if (options.after_vector) options.after_vector((done + vector_size - 1) / vector_size);
   };
   // The host keeps every console line and outlet message for tests; a long render must not.
   auto forget_messages = [&] {
@@ -389,35 +426,59 @@ bool render_patch(const RenderOptions& options, Terminal& terminal, Failure* fai
       write_frames();
       forget_messages();
       progress.update(vector, done);
+      if (csv.failed() || sound.failed()) break;  // reported when the files are finished
     }
   } else {
-    // The chain runs on a thread of its own and writes the frames; this thread delivers each
-    // send once the chain has finished the vectors before its own (so never early, and at most
-    // a few vectors late) and runs the clocks.
+    // The chain runs on a thread of its own and writes the frames; this thread runs the clocks
+    // and delivers the sends, at the boundaries where they are due while the chain waits there,
+    // so that the render is the one without the option.
     const int64_t vectors = (total_frames + vector_size - 1) / vector_size;
-    graph.set_vector_hook(write_frames);
-    int64_t last_shown = -1;
-    graph.run_concurrently(vectors, [&](int64_t vectors_done) {
-      while (next_send < sends.size() && sends[next_send].vector <= vectors_done)
+    graph.set_vector_hook([&] {
+      write_frames();
+      if (csv.failed() || sound.failed()) graph.stop_after_this_vector();
+    });
+    graph.run_concurrently_in_step(vectors, [&](int64_t boundary) {
+      while (next_send < sends.size() && sends[next_send].vector <= boundary)
         deliver(sends[next_send++], graph);
       forget_messages();
-      if (vectors_done != last_shown) {
-        last_shown = vectors_done;
-        progress.update(vectors_done & ~int64_t{63}, vectors_done * vector_size);
-      }
+      progress.update(boundary & ~int64_t{63}, std::min(boundary * vector_size, total_frames));
+      return next_send < sends.size() ? sends[next_send].vector : INT64_MAX;
     });
     graph.set_vector_hook(nullptr);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   terminal.clear_progress();
 
-  if (!csv.close(failure)) return false;
-  if (!sound.close(failure)) return false;
-  if (plot && !plot->write(*options.plot, failure)) return false;
-  for (const BufferFile& b : options.saves) {
+  // Every output is completed in its temporary file first, and only when all are complete is
+  // any put in place: a failure leaves every target as it was.
+  if (!csv.finish(failure)) return false;
+  if (!sound.finish(failure)) return false;
+  if (plot && !plot->write(plot_output, *options.plot, failure)) return false;
+  for (size_t k = 0; k < options.saves.size(); ++k) {
+    const BufferFile& b = options.saves[k];
     std::string why;
-    if (!save_buffer_file(b.buffer, b.file, &why)) {
+    if (!save_buffer_file(b.buffer, save_outputs[k]->path(), &why)) {
+      // The line names the file as the user gave it, not its temporary name.
+      const std::string& written = save_outputs[k]->path();
+      for (size_t at = why.find(written); at != std::string::npos; at = why.find(written))
+        why.replace(at, written.size(), b.file);
       *failure = unusable(b.text + ": " + why);
+      return false;
+    }
+  }
+  if (!csv.commit(failure) || !sound.commit(failure)) return false;
+  if (plot) {
+    std::string why;
+    if (!plot_output.commit(&why)) {
+      *failure = unusable("--plot " + *options.plot + ": cannot write the plot: " + why);
+      return false;
+    }
+  }
+  for (size_t k = 0; k < options.saves.size(); ++k) {
+    std::string why;
+    if (!save_outputs[k]->commit(&why)) {
+      *failure = unusable(options.saves[k].text + ": " + options.saves[k].file +
+                          ": cannot be written: " + why);
       return false;
     }
   }

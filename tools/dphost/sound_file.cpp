@@ -102,7 +102,7 @@ void SoundFile::write_pending() {
   pending_.clear();
 }
 
-bool SoundFile::close(Failure* failure) {
+bool SoundFile::finish(Failure* failure) {
   if (!sound_) return true;
   write_pending();
   if (sf_close(sound_) != 0 && !failed_) {
@@ -115,12 +115,15 @@ bool SoundFile::close(Failure* failure) {
     *failure = unusable(file_ + ": the sound file could not be written completely: " + why_);
     return false;
   }
-  if (!output_.commit(&why_)) failed_ = true;
-  if (failed_) {
-    *failure = unusable(file_ + ": the sound file could not be written completely: " + why_);
-    return false;
-  }
+  finished_ = true;
   return true;
+}
+
+bool SoundFile::commit(Failure* failure) {
+  if (!finished_) return true;
+  if (output_.commit(&why_)) return true;
+  *failure = unusable(file_ + ": the sound file could not be written completely: " + why_);
+  return false;
 }
 
 }  // namespace standin::cli

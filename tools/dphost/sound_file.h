@@ -31,14 +31,18 @@ class SoundFile {
             Failure* failure);
   // `frames` interleaved frames, gathered and written in large blocks.
   void write(const float* interleaved, int frames);
-  // Completes the file and puts it in place; false when anything could not be written, in
-  // which case the named file is left as it was.
-  bool close(Failure* failure);
+  bool failed() const { return failed_; }
+  // Completes the file; false when anything could not be written, in which case the named
+  // file is left as it was.
+  bool finish(Failure* failure);
+  // Puts the completed file in place of the named one.
+  bool commit(Failure* failure);
 
  private:
   void write_pending();
   std::string file_;
   SNDFILE* sound_ = nullptr;
+  bool finished_ = false;
   dp::files::ReplacingFile output_;
   int channels_ = 0;
   bool integer_samples_ = false;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "runtime.h"
 
@@ -32,9 +33,40 @@ std::vector<std::string> Terminal::end_capture() {
   return std::move(captured_);
 }
 
+std::string printable(const std::string& line) {
+  std::string text;
+  text.reserve(line.size());
+  char escaped[8];
+  for (size_t k = 0; k < line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    // U+0080 to U+009F (C2 80 to C2 9F in UTF-8) are control characters too (CSI is U+009B).
+    const bool c1 = c == 0xC2 && k + 1 < line.size() &&
+                    static_cast<unsigned char>(line[k + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(line[k + 1]) <= 0x9F;
+    if (c1) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                    static_cast<unsigned char>(line[++k]));
+      text += escaped;
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      text += escaped;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
 void Terminal::print_line(const std::string& line) {
   clear_progress();
-  std::fputs(line.c_str(), stderr);
+  const std::string text = printable(line);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fputc('\n', stderr);
 }
 

@@ -7,6 +7,10 @@
 
 namespace standin::cli {
 
+// The line with every control character (C0, DEL, C1) as an escape: "\n", "\r", "\t",
+// "\x1b", "\u009b".
+std::string printable(const std::string& line);
+
 // Routes the host's console to standard error. While capturing, console lines are kept back
 // instead, so that the reason a box could not be created can go into dphost's own error line.
 class Terminal {
@@ -19,7 +23,9 @@ class Terminal {
   void begin_capture();
   std::vector<std::string> end_capture();
 
-  // One line on standard error; a progress line showing is cleared first.
+  // One line on standard error, its control characters written as escapes (printable): a
+  // newline, an ESC or a NUL from a patch can neither break the line, colour the terminal nor
+  // cut the line short. A progress line showing is cleared first.
   void print_line(const std::string& line);
 
   bool is_terminal() const { return is_terminal_; }

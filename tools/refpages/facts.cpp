@@ -80,7 +80,7 @@ bool object_facts(const std::string& name, ObjectFacts* facts, std::string* why)
         {k, instance->outlet_is_signal(k), instance->assist(ASSIST_OUTLET, k).value_or("")});
 
   // The host's own calls (dsp, assist, dblclick ...) take A_CANT arguments: no patch sends them.
-  const int number_inlet = instance->number_inlet_n_ > 0 ? instance->number_inlet_position() : -1;
+  const int number_inlet = instance->number_inlet_n > 0 ? instance->number_inlet_position() : -1;
   for (const std::string& entry : cls->registrations) {
     if (entry == "setup" || entry == "z_add_signalmethod") continue;
     if (entry == "int" || entry == "float") {

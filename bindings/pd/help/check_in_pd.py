@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opens every help patch in a real Pd and checks that every object loads by name.
 
-Each help patch is opened in `pd -nogui -noaudio -batch` together with a small runner patch
+Each help patch (and the library's overview, dp-help.pd, whose clicks open all the others at
+once) is opened, twice at once, in `pd -nogui -noaudio -batch` together with a small runner patch
 that turns audio on, lets the patch run for a while of logical time and quits; then a copy of
 it in which every message box is clicked in turn while audio runs (all but the ones that
 switch audio), so that every message a help patch offers is one its object takes. The check
@@ -10,14 +11,17 @@ hangs, and on a help patch that is missing. Every object must also be loaded by 
 from the externals folder given, each in a patch of its own.
 """
 import argparse
+import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
 OBJECTS = ["plus", "minus", "times", "div", "pow", "sqrt", "quantize", "wrap", "phasor", "line",
            "count", "rampsmooth", "biquad", "filtercoeff", "play", "wave", "index", "poke"]
+OVERVIEW = "dp"  # dp-help.pd, the library's overview
 CLASS_NAME = re.compile(r"^#X obj -?\d+ -?\d+ (dp\.\w+~)")
 
 # Box text that creates each object; the buffer readers get a buffer beside them.
@@ -122,40 +126,78 @@ def problems_in(returncode, output):
     return found
 
 
+def version_problems(patch, version):
+    """The version the build put into the patch: its "updated for" line and, in an object's
+    help, [pd META]'s VERSION beside one DESCRIPTION (the line deken lists the object by)."""
+    with open(patch) as f:
+        text = f.read()
+    found = []
+    if "@DP_VERSION@" in text:
+        found.append("@DP_VERSION@ was left in (the build copies the patches with configure_file)")
+    updated = re.findall(r"updated for dp (\S+?)(?:, f \d+)?;", text)
+    if updated != [version]:
+        found.append(f"'updated for dp' reads {updated}, not {version}")
+    if os.path.basename(patch) != f"{OVERVIEW}-help.pd":
+        if re.findall(r"#X text \d+ \d+ VERSION (\S+?)(?:, f \d+)?;", text) != [version]:
+            found.append(f"[pd META] has no VERSION {version}")
+        if len(re.findall(r"#X text \d+ \d+ DESCRIPTION ", text)) != 1:
+            found.append("[pd META] needs one DESCRIPTION")
+    return found
+
+
 def dp_classes(patch):
     with open(patch) as f:
         return {m.group(1) for m in map(CLASS_NAME.match, records(f.read())) if m}
 
 
-def check_help(pd, externals, help_dir, scratch, run_ms, built):
+def check_help(pd, externals, help_dir, scratch, run_ms, built, version):
+    """Every object's help patch, then the overview, whose clicks open them all at once.
+    They are run from copies in the scratch folder, where the overview finds them."""
     failures = 0
-    for name in OBJECTS:
-        if f"dp.{name}~" not in built:
+    for name in glob.glob(os.path.join(help_dir, "*-help.pd")):
+        shutil.copy(name, scratch)
+    everything = {f"dp.{name}~" for name in OBJECTS + ["buffer"]}
+    for name in [f"dp.{name}~" for name in OBJECTS + ["buffer"]] + [OVERVIEW]:
+        if name != OVERVIEW and name not in built:
             continue
-        patch = os.path.join(help_dir, f"dp.{name}~-help.pd")
+        if name == OVERVIEW and built != everything:
+            print(f"skip {OVERVIEW}-help.pd: it opens the help of every object")
+            continue
+        patch = os.path.join(scratch, f"{name}-help.pd")
         if not os.path.isfile(patch):
-            print(f"FAIL dp.{name}~: no help patch {patch}")
+            print(f"FAIL {name}: no help patch {os.path.join(help_dir, name + '-help.pd')}")
             failures += 1
             continue
         missing = dp_classes(patch) - built
         if missing:
-            print(f"skip dp.{name}~-help.pd: uses {', '.join(sorted(missing))}, not built")
+            print(f"skip {name}-help.pd: uses {', '.join(sorted(missing))}, not built")
             continue
+        if version:
+            found = version_problems(patch, version)
+            if found:
+                failures += 1
+                print(f"FAIL {name}-help.pd, version:")
+                for line in found:
+                    print("    " + line)
         clicked, clicks_ms = clicked_copy(patch, scratch)
-        for label, opened, ms in (("opened", patch, run_ms),
-                                  ("every message clicked", clicked, clicks_ms + run_ms)):
+        # Opened twice at once (a second copy, as Pd shows a patch already open instead of
+        # opening it again): the names a help patch takes must be its own ($0-).
+        again = os.path.join(scratch, "again-" + os.path.basename(patch))
+        shutil.copy(patch, again)
+        for label, opened, ms in (("opened twice", [patch, again], run_ms),
+                                  ("every message clicked", [clicked], clicks_ms + run_ms)):
             runner = os.path.join(scratch, f"runner-{ms}.pd")
             with open(runner, "w") as f:
                 f.write(runner_patch(ms))
-            code, output = run_pd(pd, externals, [opened, runner])
+            code, output = run_pd(pd, externals, opened + [runner])
             found = problems_in(code, output)
             if found:
                 failures += 1
-                print(f"FAIL dp.{name}~-help.pd, {label}:")
+                print(f"FAIL {name}-help.pd, {label}:")
                 for line in found:
                     print("    " + line)
             else:
-                print(f"ok   dp.{name}~-help.pd, {label}")
+                print(f"ok   {name}-help.pd, {label}")
     return failures
 
 
@@ -173,7 +215,7 @@ def check_loading(pd, externals, scratch, runner, built):
                 f.write("#X obj 20 60 dp.buffer~ check-buffer 10;\n")
         code, output = run_pd(pd, externals, [patch, runner], extra=["-verbose"])
         # Pd reports every file it tries; the object's own file must be the one that loaded.
-        loaded = re.search(r"tried (\S*/dp\.%s~\.\w+) and succeeded" % name, output)
+        loaded = re.search(r"tried (\S*/dp\.%s~\.[\w.-]+) and succeeded" % name, output)
         if loaded and os.path.realpath(os.path.dirname(loaded.group(1))) != \
                 os.path.realpath(externals):
             loaded = None
@@ -197,6 +239,7 @@ def main():
     parser.add_argument("--help-dir", default=os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--run-ms", type=int, default=3000, help="logical time each patch runs")
     parser.add_argument("--objects", help="the classes built, comma-separated (default: all)")
+    parser.add_argument("--version", help="the version each help patch must name")
     args = parser.parse_args()
     everything = {f"dp.{name}~" for name in OBJECTS + ["buffer"]}
     built = set(args.objects.split(",")) & everything if args.objects else everything
@@ -207,7 +250,7 @@ def main():
             f.write(runner_patch(args.run_ms))
         failures = check_loading(args.pd, args.externals, scratch, runner, built)
         failures += check_help(args.pd, args.externals, args.help_dir, scratch, args.run_ms,
-                               built)
+                               built, args.version)
     if failures:
         print(f"{failures} check(s) failed")
         return 1

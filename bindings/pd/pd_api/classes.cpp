@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "box.h"
+#include "running_pd.h"
 
 extern "C" {
 #include <m_imp.h>
@@ -13,6 +14,7 @@ namespace dppd::pd {
 namespace {
 
 t_class* box_class = nullptr;
+bool numbers_as_constants = false;
 
 void* box_new(t_symbol*, int argc, t_atom* argv) {
   auto* box = reinterpret_cast<Box*>(pd_new(box_class));
@@ -24,6 +26,7 @@ void* box_new(t_symbol*, int argc, t_atom* argv) {
     pd_free(&box->ob.ob_pd);
     return nullptr;
   }
+  if (numbers_as_constants) make_constants(box, obj_nsiginlets(&box->ob));
   return box;
 }
 
@@ -31,6 +34,11 @@ void box_free(Box* box) {
   void* instance = box->instance;
   box->instance = nullptr;
   adapter::destroy(instance);
+#if PD_FLOATSIZE == 64
+  free_wide_plan(box);
+#endif
+  free_own_vectors(box);
+  free_constants(box);
 }
 
 void box_anything(Box* box, t_symbol* s, int argc, t_atom* argv) {
@@ -75,10 +83,17 @@ void to_bridge(int argc, const t_atom* argv, Atom* out) {
 }
 
 bool make_class(const ClassDescription& description) {
-  box_class =
-      class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
-                reinterpret_cast<t_method>(box_free), sizeof(Box), CLASS_DEFAULT, A_GIMME, A_NULL);
+  // Where the running Pd knows them, unconnected signal inlets arrive as scalar signals: the
+  // connection flags come from Pd itself, and Pd adds no fills to the chain.
+  int flags = CLASS_DEFAULT;
+  if (description.signal && pd_has_scalar_inlets())
+    flags |= no_promote_signal_flag | no_promote_left_flag;
+  // And multichannel signals: the box runs a record of the object per channel (dsp.cpp).
+  if (description.signal && pd_has_multichannel()) flags |= multichannel_flag;
+  box_class = class_new(gensym(description.name), reinterpret_cast<t_newmethod>(box_new),
+                        reinterpret_cast<t_method>(box_free), sizeof(Box), flags, A_GIMME, A_NULL);
   if (!box_class) return false;
+  numbers_as_constants = description.signal && description.numbers_as_constants;
   if (description.signal) {
     // What CLASS_MAINSIGNALIN does, with offsetof instead of the macro's null-pointer arithmetic.
     class_domainsignalin(box_class, static_cast<int>(offsetof(Box, main_scalar)));

@@ -29,7 +29,7 @@ inline void outlet_atoms(t_outlet* outlet, const std::vector<t_atom>& atoms) {
 // under two names (send and s).
 inline t_class* class_being_created() {
   Instance* instance = instance_being_created();
-  return instance ? instance->cls_ : nullptr;
+  return instance ? instance->cls : nullptr;
 }
 
 // The host's classes have no way to stop a message loop, so a loop through a box that sends

@@ -1,6 +1,8 @@
 // dac~: the audio output. Each signal inlet is an output channel, numbered by the creation
 // arguments (1 and 2 when there are none). Every vector, its perform routine copies what
 // arrived at each inlet into storage of its own, which the host's programs read through dac.h.
+// A nonzero int or "start" switches the signal chain on and 0 or "stop" off, as dphost's --dsp
+// does (offline the chain starts on); "open" (the audio settings window) does nothing.
 // ezdac~, the output's user-interface box, is the dac~ of channels 1 and 2; messages that
 // would switch the audio on or off are taken and ignored, as offline the audio always runs.
 #include "dac.h"
@@ -89,6 +91,15 @@ void dac_assist(Dac* x, void*, int32_t which, int32_t index, char* text) {
 
 void ezdac_switch(Dac*, t_symbol*, long, t_atom*) {}
 
+void switch_chain(bool on) {
+  if (standin::Graph* graph = standin::current_graph()) graph->set_dsp(on);
+}
+
+void dac_int(Dac*, int32_t value) { switch_chain(value != 0); }
+void dac_start(Dac*) { switch_chain(true); }
+void dac_stop(Dac*) { switch_chain(false); }
+void dac_open(Dac*) {}
+
 void dac_setup(t_class** cls) {
   setup(cls, reinterpret_cast<method>(dac_new), reinterpret_cast<method>(dac_free), sizeof(Dac),
         nullptr, A_GIMME, 0);
@@ -97,15 +108,20 @@ void dac_setup(t_class** cls) {
   if (cls == &ezdac_class) {
     for (const char* selector : {"int", "start", "stop", "startwindow"})
       addmess(reinterpret_cast<method>(ezdac_switch), selector, A_GIMME, 0);
+  } else {
+    addint(reinterpret_cast<method>(dac_int));
+    addmess(reinterpret_cast<method>(dac_start), "start", A_NOTHING);
+    addmess(reinterpret_cast<method>(dac_stop), "stop", A_NOTHING);
+    addmess(reinterpret_cast<method>(dac_open), "open", A_NOTHING);
   }
   z_add_signalmethod();
 }
 
 const Dac* dac_record(const standin::Instance& box) {
-  if (!box.cls_ || (box.cls_ != the_class && box.cls_ != ezdac_class) || !box.record() ||
-      box.released_)
+  if (!box.cls || (box.cls != the_class && box.cls != ezdac_class) || !box.record ||
+      box.released)
     return nullptr;
-  return reinterpret_cast<const Dac*>(box.record());
+  return reinterpret_cast<const Dac*>(box.record);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct Receive {
   t_object header;
   t_symbol* name;
   t_outlet* outlet;
+  size_t slot;  // its place in its name's list
 };
 
 t_class* send_class;
@@ -29,22 +30,49 @@ t_class* s_class;
 t_class* receive_class;
 t_class* r_class;
 
+// The receive boxes of a name in the order they began to listen. A box that stops leaves a
+// gap, filled in when gaps are most of the list and no message is going out to it, so that
+// neither a message nor a box that stops costs a search of the list.
+struct Listeners {
+  std::vector<Receive*> boxes;
+  size_t gaps = 0;
+  int delivering = 0;  // messages going out to this name now (one inside another's delivery)
+};
+
 // Every receive box by its name. Names are shared by every patch, as in the real host.
-std::unordered_map<t_symbol*, std::vector<Receive*>>& receivers() {
-  static auto* kept = new std::unordered_map<t_symbol*, std::vector<Receive*>>;
+std::unordered_map<t_symbol*, Listeners>& receivers() {
+  static auto* kept = new std::unordered_map<t_symbol*, Listeners>;
   return *kept;
+}
+
+void tidy(t_symbol* name, Listeners& l) {
+  if (l.delivering) return;
+  if (l.gaps == l.boxes.size()) {
+    receivers().erase(name);
+    return;
+  }
+  if (l.gaps * 2 <= l.boxes.size()) return;
+  std::erase(l.boxes, nullptr);
+  l.gaps = 0;
+  for (size_t k = 0; k < l.boxes.size(); ++k) l.boxes[k]->slot = k;
 }
 
 void listen(Receive* x, t_symbol* name) {
   x->name = name;
-  if (name->s_name[0]) receivers()[name].push_back(x);
+  if (!name->s_name[0]) return;
+  Listeners& l = receivers()[name];
+  x->slot = l.boxes.size();
+  l.boxes.push_back(x);
 }
 
 void stop_listening(Receive* x) {
   auto found = receivers().find(x->name);
   if (found == receivers().end()) return;
-  std::erase(found->second, x);
-  if (found->second.empty()) receivers().erase(found);
+  Listeners& l = found->second;
+  if (x->slot >= l.boxes.size() || l.boxes[x->slot] != x) return;
+  l.boxes[x->slot] = nullptr;
+  ++l.gaps;
+  tidy(x->name, l);
 }
 
 void* send_new(t_symbol* name) {
@@ -125,14 +153,22 @@ namespace standin {
 void send_to_receivers(t_symbol* name, t_symbol* selector, long argc, const t_atom* argv) {
   const auto found = receivers().find(name);
   if (found == receivers().end()) return;
-  // A copy: a receiver's message may create, free or rename receive boxes.
-  const std::vector<Receive*> now = found->second;
-  for (Receive* x : now) {
-    const auto still = receivers().find(name);
-    if (still == receivers().end()) return;
-    if (std::find(still->second.begin(), still->second.end(), x) == still->second.end()) continue;
-    outlet_anything(x->outlet, selector, argc, argv);
-  }
+  // The boxes listening when the message goes out get it, unless they stop meanwhile; the list
+  // keeps its places until the last delivery to the name ends (a map keeps its elements where
+  // they are while others come and go).
+  Listeners& l = found->second;
+  const size_t count = l.boxes.size();
+  struct Delivering {
+    t_symbol* name;
+    Listeners& l;
+    ~Delivering() {
+      --l.delivering;
+      tidy(name, l);
+    }
+  } delivering{name, l};
+  ++l.delivering;
+  for (size_t k = 0; k < count; ++k)
+    if (Receive* x = l.boxes[k]) outlet_anything(x->outlet, selector, argc, argv);
 }
 
 }  // namespace standin

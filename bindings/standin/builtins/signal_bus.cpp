@@ -79,8 +79,8 @@ void receive_main() {
 }
 
 t_symbol* name_of(const standin::Instance& box, const t_class* cls) {
-  if (!cls || box.cls_ != cls || !box.record() || box.released_) return nullptr;
-  return reinterpret_cast<const Bus*>(box.record())->name;
+  if (!cls || box.cls != cls || !box.record || box.released) return nullptr;
+  return reinterpret_cast<const Bus*>(box.record)->name;
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 //
 // delay: bang schedules a bang after the delay time (again from now if one is pending); a
 // number at the left inlet sets the delay time and schedules; stop cancels; the right inlet
-// sets the delay time only. The creation argument is the delay time in ms (default 0).
+// sets the delay time only. The creation argument is the delay time in ms (default 0). An
+// infinite time never comes.
 //
 // metro: bang or a nonzero number starts it (a bang at once, then one every interval), 0 or
 // stop stops it; the right inlet sets the interval, from the next bang on. The creation
 // argument is the interval in ms (default 5; at least 0.01); "@active 1" starts it when the
-// patch has loaded. Its bangs keep to their logical times (0, interval, 2 intervals, ...)
-// however late the vector boundary that runs them comes.
+// patch has loaded; the messages "interval MS" and "active 0|1" set them later. Its bangs keep to their logical times (0, interval, 2 intervals, ...)
+// however late the vector boundary that runs them comes. qmetro, the metro whose bangs the
+// real host sends at low priority and drops when late, is the same metro offline: nothing
+// is ever late here.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,7 +27,8 @@ double now_ms() {
   return graph ? graph->now_ms() : 0.0;
 }
 
-double milliseconds(double ms) { return std::isfinite(ms) && ms > 0 ? ms : 0.0; }
+// An infinite time is never; NaN and negative times are 0.
+double milliseconds(double ms) { return ms > 0 ? ms : 0.0; }
 
 // ---- delay --------------------------------------------------------------------------------------
 
@@ -103,9 +107,11 @@ struct Metro {
 };
 
 t_class* metro_class;
+t_class* qmetro_class;
 
+// An infinite interval: one bang at the start, then none.
 double interval(double ms) {
-  return std::isfinite(ms) ? std::max(ms, shortest_interval_ms) : shortest_interval_ms;
+  return ms > 0 ? std::max(ms, shortest_interval_ms) : shortest_interval_ms;
 }
 
 // The bang of the logical time next_ms, and the clock set for the one an interval later. The
@@ -136,12 +142,12 @@ void* metro_new(t_symbol*, long argc, t_atom* argv) {
       else
         ms = value;
     } else {
-      error("metro: %s refused: the arguments are an interval in ms, @active and @interval",
-            standin::atom_text(a).c_str());
+      error("%s: %s refused: the arguments are an interval in ms, @active and @interval",
+            standin::class_being_created() == qmetro_class ? "qmetro" : "metro", standin::atom_text(a).c_str());
       return nullptr;
     }
   }
-  auto* x = static_cast<Metro*>(newobject(metro_class));
+  auto* x = static_cast<Metro*>(newobject(standin::class_being_created()));
   if (!x) return nullptr;
   floatin(x, 1);
   x->outlet = outlet_new(x, "bang");
@@ -174,6 +180,9 @@ void metro_loadbang(Metro* x) {
 
 void metro_interval(Metro* x, double ms) { x->interval_ms = interval(ms); }
 
+// The attributes as messages (an attrui sends them): "interval MS", "active 0|1".
+void metro_active(Metro* x, double on) { metro_float(x, on != 0); }
+
 void metro_assist(Metro*, void*, int32_t which, int32_t index, char* text) {
   static const char* const inlets[] = {"bang or nonzero starts, 0 or stop stops",
                                        "(float) Interval in ms"};
@@ -181,13 +190,15 @@ void metro_assist(Metro*, void*, int32_t which, int32_t index, char* text) {
   dp::assist_from_tables(which, index, text, inlets, outlets);
 }
 
-void metro_main() {
-  setup(&metro_class, reinterpret_cast<method>(metro_new), reinterpret_cast<method>(metro_free),
+void metro_setup(t_class** cls) {
+  setup(cls, reinterpret_cast<method>(metro_new), reinterpret_cast<method>(metro_free),
         sizeof(Metro), nullptr, A_GIMME, 0);
   addbang(reinterpret_cast<method>(metro_start));
   addfloat(reinterpret_cast<method>(metro_float));
   addftx(reinterpret_cast<method>(metro_interval), 1);
   addmess(reinterpret_cast<method>(metro_stop), "stop", A_NOTHING);
+  addmess(reinterpret_cast<method>(metro_interval), "interval", A_FLOAT, 0);
+  addmess(reinterpret_cast<method>(metro_active), "active", A_FLOAT, 0);
   addmess(reinterpret_cast<method>(metro_loadbang), "loadbang", A_NOTHING);
   addmess(reinterpret_cast<method>(metro_assist), "assist", A_CANT, 0);
 }
@@ -197,4 +208,5 @@ void metro_main() {
 static const bool registered =
     (standin::register_host_class("delay", [] { delay_setup(&delay_class); }),
      standin::register_host_class("del", [] { delay_setup(&del_class); }),
-     standin::register_host_class("metro", metro_main), true);
+     standin::register_host_class("metro", [] { metro_setup(&metro_class); }),
+     standin::register_host_class("qmetro", [] { metro_setup(&qmetro_class); }), true);

@@ -1,12 +1,9 @@
-#include "patch.h"
+#include "patch_loader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <new>
-#include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "builtins/signal_bus.h"
@@ -14,238 +11,14 @@
 namespace standin::cli {
 namespace {
 
-using nlohmann::json;
-
-// ---- reading ------------------------------------------------------------------------------------
-
-// [box id, number] as a patchline's "source" or "destination" holds it.
-bool read_end(const json& end, std::string* id, int* number) {
-  if (!end.is_array() || end.size() != 2 || !end[0].is_string() || !end[1].is_number_integer())
-    return false;
-  const auto n = end[1].get<int64_t>();
-  if (n < 0 || n > 100000) return false;
-  *id = end[0].get<std::string>();
-  *number = static_cast<int>(n);
-  return true;
-}
-
-std::optional<double> number_in(const json& object, const char* key) {
-  if (!object.is_object()) return std::nullopt;
-  const auto found = object.find(key);
-  if (found == object.end()) return std::nullopt;
-  const json& value = *found;
-  if (value.is_number()) return value.get<double>();
-  if (value.is_array() && !value.empty() && value[0].is_number()) return value[0].get<double>();
-  return std::nullopt;
-}
-
-bool is_on(const json& object, const char* key) {
-  const std::optional<double> value = number_in(object, key);
-  if (value) return *value != 0;
-  const auto found = object.find(key);
-  return found != object.end() && found->is_boolean() && found->get<bool>();
-}
-
-// The value a number box or toggle has at load: its parameter's initial value, where that is
-// enabled, kept in the box itself or in its saved attribute attributes.
-std::optional<double> initial_value(const json& b) {
-  if (is_on(b, "parameter_initial_enable")) return number_in(b, "parameter_initial");
-  const auto saved = b.find("saved_attribute_attributes");
-  if (saved == b.end() || !saved->is_object()) return std::nullopt;
-  const auto valueof = saved->find("valueof");
-  if (valueof == saved->end() || !valueof->is_object()) return std::nullopt;
-  if (is_on(*valueof, "parameter_initial_enable")) return number_in(*valueof, "parameter_initial");
-  return std::nullopt;
-}
-
-std::string first_word(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos) return "";
-  const size_t end = text.find_first_of(" \t\r\n,;", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// A box whose patcher is part of this patch: "p name", "patcher", an embedded bpatcher. Other
-// boxes may hold a patcher of another kind (gen~ does); they are boxes of their own class.
-bool is_subpatcher(const std::string& maxclass, const std::string& text) {
-  if (maxclass == "bpatcher") return true;
-  if (maxclass != "newobj") return false;
-  const std::string word = first_word(text);
-  return word == "p" || word == "patcher";
-}
-
-// The deepest nesting of brackets, outside strings, up to the first place it passes `limit`.
-int json_depth(const std::string& content, int limit) {
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  for (char c : content) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-class Reader {
- public:
-  Reader(Patch* patch, Failure* failure) : patch_(patch), failure_(failure) {}
-
-  bool fail(const std::string& message) {
-    *failure_ = unusable(patch_->file + ": " + message);
-    return false;
-  }
-
-  bool read_patcher(const json& patcher, Patcher* into) {
-    const json empty = json::array();
-    const json& boxes = patcher.contains("boxes") ? patcher["boxes"] : empty;
-    const json& lines = patcher.contains("lines") ? patcher["lines"] : empty;
-    const std::string whose =
-        into->path.empty() ? "the patcher's" : "subpatcher " + into->path + "'s";
-    if (!boxes.is_array()) return fail(whose + " \"boxes\" is not a list");
-    if (!lines.is_array()) return fail(whose + " \"lines\" is not a list");
-    if (boxes.size() > PatchLimits::boxes - patch_->box_count)
-      return fail("more than " + std::to_string(PatchLimits::boxes) +
-                  " boxes, the most dphost reads");
-    if (lines.size() > PatchLimits::lines - line_count_)
-      return fail("more than " + std::to_string(PatchLimits::lines) +
-                  " patchlines, the most dphost reads");
-    patch_->box_count += boxes.size();
-    line_count_ += lines.size();
-
-    into->boxes.reserve(boxes.size());
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      if (!read_box(boxes[k], k, into)) return false;
-    }
-    into->lines.reserve(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) {
-      const std::string where = "patchline " + std::to_string(k + 1) +
-                                (into->path.empty() ? "" : " of subpatcher " + into->path);
-      const json& entry = lines[k];
-      if (!entry.is_object() || !entry.contains("patchline") || !entry["patchline"].is_object())
-        return fail(where + " is not a {\"patchline\": {...}} entry");
-      const json& l = entry["patchline"];
-      PatchLine line;
-      if (!l.contains("source") || !read_end(l["source"], &line.source, &line.outlet))
-        return fail(where + ": its \"source\" is not a [box id, outlet] pair");
-      if (!l.contains("destination") || !read_end(l["destination"], &line.destination, &line.inlet))
-        return fail(where + ": its \"destination\" is not a [box id, inlet] pair");
-      into->lines.push_back(std::move(line));
-    }
-    return true;
-  }
-
- private:
-  bool text_field(const json& b, const char* key, const std::string& id, std::string* value) {
-    const auto found = b.find(key);
-    if (found == b.end()) return true;
-    if (!found->is_string()) return fail("box " + id + ": its \"" + key + "\" is not text");
-    if (found->get_ref<const std::string&>().size() > PatchLimits::text_bytes)
-      return fail("box " + id + ": its \"" + key + "\" is longer than " +
-                  std::to_string(PatchLimits::text_bytes) + " bytes, the most dphost reads");
-    *value = found->get<std::string>();
-    return true;
-  }
-
-  bool read_box(const json& entry, size_t k, Patcher* into) {
-    const std::string where = "box " + std::to_string(k + 1) + " of the list" +
-                              (into->path.empty() ? "" : " of subpatcher " + into->path);
-    if (!entry.is_object() || !entry.contains("box") || !entry["box"].is_object())
-      return fail(where + " is not a {\"box\": {...}} entry");
-    const json& b = entry["box"];
-    PatchBox box;
-    box.path = into->path;
-    box.owner = into;
-    if (!b.contains("id") || !b["id"].is_string()) return fail(where + " has no \"id\" text");
-    if (!text_field(b, "id", into->path + "?", &box.id)) return false;
-    const std::string named = into->path + box.id;
-    if (!b.contains("maxclass") || !b["maxclass"].is_string())
-      return fail("box " + named + " has no \"maxclass\" text");
-    if (!text_field(b, "maxclass", named, &box.maxclass)) return false;
-    if (!text_field(b, "text", named, &box.text)) return false;
-    if (!text_field(b, "varname", named, &box.varname)) return false;
-    if (const auto rect = b.find("patching_rect"); rect != b.end() && rect->is_array() &&
-                                                   rect->size() >= 2 && (*rect)[0].is_number() &&
-                                                   (*rect)[1].is_number()) {
-      box.x = (*rect)[0].get<double>();
-      box.y = (*rect)[1].get<double>();
-    }
-    auto count = [&](const char* key) {
-      const std::optional<double> n = number_in(b, key);
-      return n && *n >= 0 && *n <= 256 && *n == static_cast<int>(*n) ? static_cast<int>(*n) : -1;
-    };
-    box.numinlets = count("numinlets");
-    box.numoutlets = count("numoutlets");
-    if (const auto types = b.find("outlettype"); types != b.end() && types->is_array()) {
-      for (const json& t : *types) {
-        if (box.outlettype.size() == 256) break;
-        box.outlettype.push_back(t.is_string() ? t.get<std::string>() : "");
-      }
-    }
-    box.initial = initial_value(b);
-    box.minimum = number_in(b, "minimum");
-    box.maximum = number_in(b, "maximum");
-
-    if (into->by_id.count(box.id)) return fail("two boxes have the id " + named);
-    if (!box.varname.empty() && into->by_varname.count(box.varname))
-      return fail("two boxes have the varname " + into->path + box.varname);
-    into->by_id.emplace(box.id, into->boxes.size());
-    if (!box.varname.empty()) into->by_varname.emplace(box.varname, into->boxes.size());
-
-    const auto inner = b.find("patcher");
-    box.holds_patcher = inner != b.end();
-    if (box.holds_patcher && is_subpatcher(box.maxclass, box.text)) {
-      if (!inner->is_object()) return fail("box " + named + ": its \"patcher\" is not an object");
-      if (into->depth + 1 > PatchLimits::subpatcher_depth)
-        return fail("box " + named + ": subpatchers nested more than " +
-                    std::to_string(PatchLimits::subpatcher_depth) + " deep, the most dphost reads");
-      auto sub = std::make_unique<Patcher>();
-      sub->path = into->path + (box.varname.empty() ? box.id : box.varname) + "/";
-      sub->parent = into;
-      sub->depth = into->depth + 1;
-      sub->index = patch_->patchers.size();
-      Patcher* held = sub.get();
-      box.inner = held;
-      patch_->patchers.push_back(std::move(sub));
-      into->boxes.push_back(std::move(box));
-      return read_patcher(*inner, held);
-    }
-    into->boxes.push_back(std::move(box));
-    return true;
-  }
-
-  Patch* patch_;
-  Failure* failure_;
-  size_t line_count_ = 0;
-};
-
-// Each subpatcher before the patcher holding it, siblings in file order.
-void add_load_order(const Patch& patch, const Patcher& patcher, std::vector<size_t>* order) {
-  for (const PatchBox& box : patcher.boxes)
-    if (box.inner) add_load_order(patch, *box.inner, order);
-  order->push_back(patcher.index);
-}
-
-// ---- loading ------------------------------------------------------------------------------------
-
 bool skipped(const PatchBox& box) { return box.maxclass == "comment" || box.maxclass == "panel"; }
 
 // User-interface boxes: saved with their class as maxclass, and no text.
 bool is_interface_box(const std::string& maxclass) {
   static const std::unordered_set<std::string> classes = {
       "flonum", "number",        "toggle",      "button",      "ezdac~", "number~",
-      "scope~", "spectroscope~", "live.meter~", "live.scope~", "meter~"};
+      "scope~", "spectroscope~", "live.meter~", "live.scope~", "meter~", "slider",
+      "umenu",  "textbutton",    "attrui",      "gain~"};
   return classes.count(maxclass) > 0;
 }
 
@@ -280,11 +53,27 @@ std::vector<t_atom> interface_arguments(const PatchBox& box) {
     atoms.push_back(make_symbol(name));
     atoms.push_back(make_float(static_cast<float>(*value)));
   };
-  if (box.maxclass == "flonum" || box.maxclass == "number" || box.maxclass == "toggle")
-    attribute("@initial", box.initial);
+  if (box.maxclass != "button" && box.maxclass != "ezdac~") attribute("@initial", box.initial);
   if (box.maxclass == "flonum" || box.maxclass == "number") {
     attribute("@minimum", box.minimum);
     attribute("@maximum", box.maximum);
+  }
+  // What the other interface boxes saved, as their attributes: slider's range, umenu's
+  // items, textbutton's mode, attrui's attribute.
+  static const std::unordered_map<std::string, std::vector<std::string>> kept = {
+      {"slider", {"size", "min", "floatoutput"}},
+      {"umenu", {"items"}},
+      {"textbutton", {"mode"}},
+      {"attrui", {"attr"}}};
+  if (const auto keys = kept.find(box.maxclass); keys != kept.end()) {
+    for (const auto& [key, text] : box.saved) {
+      if (std::find(keys->second.begin(), keys->second.end(), key) == keys->second.end())
+        continue;
+      std::vector<t_atom> values = parse_atoms(text);
+      if (values.empty()) continue;
+      atoms.push_back(make_symbol(("@" + key).c_str()));
+      atoms.insert(atoms.end(), values.begin(), values.end());
+    }
   }
   return atoms;
 }
@@ -308,13 +97,21 @@ bool plan_box(const PatchBox& box, Plan* plan, std::string* unsupported) {
     return true;
   }
   if (box.maxclass == "bpatcher") {
-    *unsupported = "a patcher in a file of its own";
+    *unsupported = box.file.empty() ? "names no patcher file"
+                                    : "its file " + box.file +
+                                          " is not beside the patch or on the search path";
     return false;
   }
   if (is_subpatcher(box.maxclass, box.text)) {
     *unsupported = "a subpatcher box without its patcher";
     return false;
   }
+  if (box.text_is_list) {
+    *unsupported = "its \"text\" is saved as a list";
+    return false;
+  }
+  if (box.maxclass == "newobj" && box.text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return true;  // an empty object box: the host makes nothing of it either
   plan->kind = Plan::Kind::object;
   if (box.maxclass == "message") {
     plan->class_name = "message";
@@ -324,7 +121,11 @@ bool plan_box(const PatchBox& box, Plan* plan, std::string* unsupported) {
     plan->arguments = interface_arguments(box);
   } else if (box.maxclass == "newobj") {
     plan->arguments = parse_atoms(box.text);
-    if (plan->arguments.empty() || plan->arguments[0].a_type != A_SYM) return true;  // later
+    if (!plan->arguments.empty() && plan->arguments[0].a_type != A_SYM) {
+      *unsupported = "a number: the host's int or float object";
+      return false;
+    }
+    if (plan->arguments.empty()) return true;  // only quotes: refused when created
     plan->class_name = plan->arguments[0].a_w.w_sym->s_name;
     plan->arguments.erase(plan->arguments.begin());
   } else {
@@ -351,16 +152,31 @@ struct End {
   int port = 0;
   int junction = -1;
   size_t line = 0;  // of the line arriving here, counted over the whole patch
+  int order = -1;   // that line's saved "order", -1 for none
 };
 
 // Messages from one outlet go out right to left, as the host sends them: to the inlet whose box
-// lies furthest right first (the right inlet of a box before its left one), lines to the same
-// place in file order.
+// lies furthest right first (the right inlet of a box before its left one), at equal x to the
+// lower box first, lines to the same place in file order.
 bool goes_first(const End& a, const End& b) {
-  const double ax = a.box->box->x, bx = b.box->box->x;
-  if (ax != bx) return ax > bx;
+  const PatchBox& ab = *a.box->box;
+  const PatchBox& bb = *b.box->box;
+  if (ab.x != bb.x) return ab.x > bb.x;
+  if (a.box != b.box && ab.y != bb.y) return ab.y > bb.y;
   if (a.port != b.port) return a.port > b.port;
   return a.line < b.line;
+}
+
+// The lines from one outlet in the order their messages take: the order the host saved with
+// them (lowest first) when every one has it, else by position.
+template <typename Item, typename EndOf>
+void order_outlet_lines(typename std::vector<Item>::iterator first,
+                        typename std::vector<Item>::iterator last, EndOf end_of) {
+  const bool saved = std::all_of(first, last, [&](const Item& i) { return end_of(i).order >= 0; });
+  std::stable_sort(first, last, [&](const Item& a, const Item& b) {
+    if (saved) return end_of(a).order < end_of(b).order;
+    return goes_first(end_of(a), end_of(b));
+  });
 }
 
 class Loader {
@@ -536,6 +352,7 @@ class Loader {
       const PatchLine& line = patcher.lines[k];
       const std::string where = "patchline " + std::to_string(k + 1) +
                                 (patcher.path.empty() ? "" : " of subpatcher " + patcher.path) +
+                                (patcher.file.empty() ? "" : " in " + patcher.file) +
                                 " (" + line.source + " outlet " + std::to_string(line.outlet) +
                                 " to " + line.destination + " inlet " + std::to_string(line.inlet) +
                                 ")";
@@ -549,6 +366,7 @@ class Loader {
           !find_end(patcher.boxes[to->second], line.inlet, false, where, &p.destination))
         return false;
       p.destination.line = line_count_++;
+      p.destination.order = line.order;
       if (p.source.junction >= 0)
         onward_[p.source.junction].push_back(p.destination);
       else
@@ -561,14 +379,22 @@ class Loader {
   // take the host's right-to-left order, from each object outlet and from each junction.
   void order_messages() {
     by_position_ = onward_;
-    for (std::vector<End>& ends : by_position_) std::sort(ends.begin(), ends.end(), goes_first);
-    std::sort(from_objects_.begin(), from_objects_.end(), [](const Pending& a, const Pending& b) {
-      if (a.source.box != b.source.box) return a.source.box < b.source.box;
-      if (a.source.port != b.source.port) return a.source.port < b.source.port;
-      if (a.source.box->instance->outlet_is_signal(a.source.port))
-        return a.destination.line < b.destination.line;
-      return goes_first(a.destination, b.destination);
-    });
+    for (std::vector<End>& ends : by_position_)
+      order_outlet_lines<End>(ends.begin(), ends.end(), [](const End& e) -> const End& { return e; });
+    std::stable_sort(from_objects_.begin(), from_objects_.end(),
+                     [](const Pending& a, const Pending& b) {
+                       if (a.source.box != b.source.box) return a.source.box < b.source.box;
+                       return a.source.port < b.source.port;
+                     });
+    for (auto first = from_objects_.begin(); first != from_objects_.end();) {
+      auto last = std::find_if(first, from_objects_.end(), [&](const Pending& p) {
+        return p.source.box != first->source.box || p.source.port != first->source.port;
+      });
+      if (!first->source.box->instance->outlet_is_signal(first->source.port))
+        order_outlet_lines<Pending>(first, last,
+                                    [](const Pending& p) -> const End& { return p.destination; });
+      first = last;
+    }
   }
 
   bool connect(const End& source, const End& destination, const std::string& where, bool through) {
@@ -639,11 +465,14 @@ class Loader {
       const auto found = receivers.find(s.name);
       if (found == receivers.end()) continue;
       for (const LoadedBox* r : found->second) {
+        // An outlet that reaches a receive~ through several send~ boxes of the name is added
+        // in once for each.
         std::string why;
-        if (!graph_.connect(s.source.box->instance, s.source.port, r->instance, 0, &why))
+        if (!graph_.connect_signal_adding(s.source.box->instance, s.source.port, r->instance, 0,
+                                          &why))
           return fail(s.where + ": " + describe_box(*s.source.box->box) + " outlet " +
-                      std::to_string(s.source.port) + " reaches " + describe_box(*r->box) +
-                      " through send~ " + s.name->s_name + " more than once");
+                      std::to_string(s.source.port) + " to " + describe_box(*r->box) +
+                      " through send~ " + s.name->s_name + ": " + why);
       }
     }
     return true;
@@ -679,113 +508,47 @@ class Loader {
 
 }  // namespace
 
-std::string describe_box(const PatchBox& box) {
-  std::string text = "box " + box.path + box.id;
-  if (box.maxclass == "newobj" || box.maxclass == "message")
-    text += " \"" + box.text + "\"";
-  else
-    text += " (" + box.maxclass + ")";
-  return text;
-}
-
-bool read_patch(const std::string& file, Patch* patch, Failure* failure) {
-  auto fail = [&](const std::string& message) {
-    *failure = unusable(file + ": " + message);
-    return false;
-  };
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return fail("a folder, not a patch file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  // Read in pieces, so that a file without an end (/dev/zero, a pipe) stops at the limit.
-  std::string content;
-  char piece[1 << 16];
-  while (in) {
-    in.read(piece, sizeof piece);
-    content.append(piece, static_cast<size_t>(in.gcount()));
-    if (content.size() > PatchLimits::file_bytes)
-      return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
-                  " MB, the most dphost reads");
-  }
-  if (in.bad()) return fail("cannot read the file");
-  return parse_patch(file, content, patch, failure);
-}
-
-bool parse_patch(const std::string& file, const std::string& content, Patch* patch,
-                 Failure* failure) {
-  patch->file = file;
-  auto fail = [&](const std::string& message) {
-    *failure = unusable(file + ": " + message);
-    return false;
-  };
-  if (content.size() > PatchLimits::file_bytes)
-    return fail("larger than " + std::to_string(PatchLimits::file_bytes >> 20) +
-                " MB, the most dphost reads");
-  if (json_depth(content, PatchLimits::json_depth) > PatchLimits::json_depth)
-    return fail("brackets nested more than " + std::to_string(PatchLimits::json_depth) +
-                " deep, the most dphost reads");
-  try {
-    json document;
-    try {
-      document = json::parse(content);
-    } catch (const json::exception& e) {
-      // Not only syntax errors: a number beyond the double range (1e400) is refused too, with
-      // an out_of_range error. The library's message starts with its own error code; the rest
-      // says where and why.
-      std::string why = e.what();
-      const size_t code_end = why.find("] ");
-      if (code_end != std::string::npos) why.erase(0, code_end + 2);
-      return fail("not a JSON patch: " + why);
-    }
-    if (!document.is_object() || !document.contains("patcher") || !document["patcher"].is_object())
-      return fail("not a patch: no top-level \"patcher\" object");
-    patch->patchers.clear();
-    patch->patchers.push_back(std::make_unique<Patcher>());
-    patch->box_count = 0;
-    Reader reader(patch, failure);
-    if (!reader.read_patcher(document["patcher"], patch->patchers.front().get())) return false;
-  } catch (const std::bad_alloc&) {
-    return fail("not enough memory to read the patch");
-  }
-  patch->load_order.clear();
-  add_load_order(*patch, patch->top(), &patch->load_order);
-  size_t index = 0;
-  for (size_t p : patch->load_order)
-    for (PatchBox& box : patch->patchers[p]->boxes) box.loaded_index = index++;
-  return true;
-}
-
 bool load_patch(const Patch& patch, Graph& graph, Terminal& terminal,
                 std::vector<LoadedBox>* loaded, Failure* failure) {
+  set_patch_folder(patch.folder);  // the files its boxes name are looked for beside it
   Loader loader(patch, graph, terminal, loaded, failure);
   const bool ok = loader.run();
   if (!ok) loaded->clear();
   return ok;
 }
 
+namespace {
+
+// The box `name` names in `patcher`: the whole name as a box's varname (first) or id, or a
+// subpatcher's name, "/", and the rest inside it. A varname may hold "/" itself ("osc/1"), so
+// every place a "/" could split the name is tried, the whole name first.
+const PatchBox* find_in(const Patcher& patcher, std::string_view name) {
+  auto named = [&](std::string_view part) -> const PatchBox* {
+    const std::string key(part);
+    if (const auto v = patcher.by_varname.find(key); v != patcher.by_varname.end())
+      return &patcher.boxes[v->second];
+    if (const auto i = patcher.by_id.find(key); i != patcher.by_id.end())
+      return &patcher.boxes[i->second];
+    return nullptr;
+  };
+  if (const PatchBox* box = named(name)) return box;
+  for (size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    const PatchBox* box = named(name.substr(0, slash));
+    if (!box || !box->inner) continue;
+    if (const PatchBox* inside = find_in(*box->inner, name.substr(slash + 1))) return inside;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 const LoadedBox* find_box(const std::vector<LoadedBox>& loaded, const std::string& name) {
   if (loaded.empty()) return nullptr;
   const Patcher* patcher = loaded.front().box->owner;
   while (patcher->parent) patcher = patcher->parent;
-  size_t start = 0;
-  while (true) {
-    const size_t slash = name.find('/', start);
-    const std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
-    const auto by_varname = patcher->by_varname.find(part);
-    const auto by_id = patcher->by_id.find(part);
-    size_t index;
-    if (by_varname != patcher->by_varname.end())
-      index = by_varname->second;
-    else if (by_id != patcher->by_id.end())
-      index = by_id->second;
-    else
-      return nullptr;
-    const PatchBox& box = patcher->boxes[index];
-    if (slash == std::string::npos) return &loaded[box.loaded_index];
-    if (!box.inner) return nullptr;
-    patcher = box.inner;
-    start = slash + 1;
-  }
+  const PatchBox* box = find_in(*patcher, name);
+  return box ? &loaded[box->loaded_index] : nullptr;
 }
 
 }  // namespace standin::cli
