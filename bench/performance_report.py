@@ -165,9 +165,13 @@ WHY = {
             "signal inlet of an object without number handlers (dp.sqrt~, dp.rampsmooth~, "
             "dp.index~: a number there is a constant signal), the same dp.sqrt~ costs 2.2 ns a "
             "sample at block 8 where it cost 0.53 with the binding before (0.27 and 0.49 at "
-            "block 64); a profile puts most of it in the routine's square roots, as if its "
-            "inputs had changed. To be closed in the binding (fill only once a number has come, "
-            "or hand the object the shared zero vector until then).",
+            "block 64; the build before this round with Pd's own fills kept, DP_PD_KEEP_FILLS=1, "
+            "gives 2.16 likewise). The fill writes the hi-res vector every vector with 16-byte "
+            "stores (baseline code) just before the object's x86-64-v4 loop reads it in "
+            "32-byte loads, which cannot be forwarded from them and wait for the stores to "
+            "land. To be closed in the binding: fill with the width the objects read (a clone "
+            "of the fill per level), or fill only when the number changes, or hand the object "
+            "the shared zero vector until a number comes.",
     "rampsmooth": "Since the Pd binding keeps Pd's fill of its unconnected hi-res inlet (see "
                   "dp.sqrt~), the same routine costs 2.2 ns a sample at block 64 where it cost "
                   "1.77 before, below its peer, and 1.63 at block 8 where it cost 1.49. "
