@@ -106,6 +106,25 @@ TARGETS = OrderedDict([
     ("index-tabread", (1.0, None)), ("poke", (1.0, None)),
 ])
 
+BUFFER_OBJECTS = ("index", "play", "wave", "poke")
+
+IN_USE_NOTE = (
+    "**The in-use count.** A buffer object raises the buffer's in-use count before it reads the "
+    "view and lowers it after, with no lock, and the host changes a buffer only when it has "
+    "cleared the buffer's validity flag and seen the count at zero. For the reader to see a "
+    "cleared flag after raising the count (and the host to see the raised count after "
+    "clearing the flag), the raise must be a sequentially consistent read-modify-write, and "
+    "the lowering must be an atomic read-modify-write too, since readers on several threads "
+    "share the count: on x86-64 two locked instructions a vector, which wait for the stores "
+    "before them to land. That is the floor of this protocol; the objects take no other "
+    "locked step (`dp.play~` no longer swaps its previous time in one, and `dp.index~` lowers "
+    "the count before it writes its outlet at 8 and 16 samples). What would close the rest "
+    "is another protocol, for the lead to decide: a host whose signal chain and buffer "
+    "changes run on one thread (Pd) could say so in the view, and readers would then raise "
+    "and lower the count with plain moves; or each reader could own a flag of its own that "
+    "the host reads (set and cleared with plain stores, the host issuing the fence when it "
+    "wants to change a buffer); or the host could raise the count once for a whole DSP tick.")
+
 # Why a target is missed and what would close it, printed beside a missed target.
 WHY = {
     "biquad": "The recursion is a multiply and two subtractions a sample in a fixed order "
@@ -124,11 +143,13 @@ WHY = {
     "index": "Every vector of a buffer reader raises and lowers the buffer's in-use count, two "
              "locked read-modify-write instructions (about 4.5 ns each on this machine, most of "
              "the object's cost at block 8 and below); cyclone's objects take no such step. "
-             "Closing it needs another protocol (see the notes on the in-use count).",
+             "Closing it needs another protocol (see the in-use count below).",
     "index-tabread": "As for cyclone's `index~`: the two locked steps of the in-use count.",
     "poke": "The two locked steps of the in-use count every vector, and the buffer found by "
             "name and marked changed every vector, as the object is specified to; cyclone's "
-            "`poke~` does neither.",
+            "`poke~` does neither. At block 64 the figure also moves from run to run by more "
+            "than its distance from the peer (0.49 to 0.58 ns a sample for the same build, "
+            "the previous build's alike, in runs of the same day).",
     "play": "The two locked steps of the in-use count every vector (about 9 ns a call), which "
             "at block 8 weigh about 1.1 ns a sample.",
     "wave": "The two locked steps of the in-use count every vector.",
@@ -341,9 +362,13 @@ def main():
             w("")
             for name, block, over, chain_text in missed:
                 why = WHY.get(name.split("-")[0] if name not in WHY else name, "")
-                w(f"- {pd_rows(pd)[name]['class']} at block {block}: {over:.0f} % over its "
-                  f"target ratio{chain_text}. {why}")
+                row = pd_rows(pd)[name]
+                w(f"- {row['class']} / `{row['peer'].split()[0]}` at block {block}: {over:.0f} % "
+                  f"over its target ratio{chain_text}. {why}")
             w("")
+            if any(name.split("-")[0] in BUFFER_OBJECTS for name, *_ in missed):
+                w(IN_USE_NOTE)
+                w("")
 
     w("## Reference loops")
     w("")
@@ -352,14 +377,14 @@ def main():
     w("")
     w("| loop | program | 1 | 8 | 64 |")
     w("|---|---|---:|---:|---:|")
-    seen = set()
+    seen = {}
     for program, routines in programs.items():
         for routine, by_size in routines.items():
-            if not is_reference(routine) or routine in seen:
-                continue
-            seen.add(routine)
-            w(f"| `{routine}` | {program} | {cell(figure(by_size, 1))} | {cell(figure(by_size, 8))} "
-              f"| {cell(figure(by_size, 64))} |")
+            if is_reference(routine) and routine not in seen:
+                seen[routine] = (program, by_size)
+    for routine, (program, by_size) in sorted(seen.items()):
+        w(f"| `{routine}` | {program} | {cell(figure(by_size, 1))} | {cell(figure(by_size, 8))} "
+          f"| {cell(figure(by_size, 64))} |")
     w("")
 
     w("## Machine and build")

@@ -59,15 +59,17 @@ DP_LANES __m512d flush_denormal(__m512d v) {
 }
 
 // join on eight pairs: hi-res + plain, in double. With Plain, the hi-res halves are 0 and not
-// read.
+// read. Masked, the lanes past the end hold 1 (never stored), so that a quotient or product
+// there stays inside the range the flush lets through at once.
 template <bool Masked, bool Plain = false>
 DP_LANES __m512d join(const float* plain, const float* hires, __mmask8 mask) {
   if constexpr (Plain) {
-    const __m256 p = Masked ? _mm256_maskz_loadu_ps(mask, plain) : _mm256_loadu_ps(plain);
+    const __m256 p =
+        Masked ? _mm256_mask_loadu_ps(_mm256_set1_ps(1.0f), mask, plain) : _mm256_loadu_ps(plain);
     return _mm512_add_pd(_mm512_setzero_pd(), _mm512_cvtps_pd(p));
   } else if constexpr (Masked) {
     return _mm512_add_pd(_mm512_cvtps_pd(_mm256_maskz_loadu_ps(mask, hires)),
-                         _mm512_cvtps_pd(_mm256_maskz_loadu_ps(mask, plain)));
+                         _mm512_cvtps_pd(_mm256_mask_loadu_ps(_mm256_set1_ps(1.0f), mask, plain)));
   } else {
     return _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(hires)),
                          _mm512_cvtps_pd(_mm256_loadu_ps(plain)));

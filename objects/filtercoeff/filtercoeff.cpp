@@ -52,10 +52,28 @@ DP_PERFORM_BODY t_int* fixed_body(t_int* w) {
   const int32_t n = perform_count(w, 12);
   if (x->header.z_disabled) return w + 13;
 
-  fill_all(outlets,
-           split_all(fc::compute(load_shared(x->filter_mode), load_shared(x->frequency),
-                                 load_shared(x->gain), load_shared(x->q), x->sample_rate)),
-           n);
+  const int32_t mode = load_shared(x->filter_mode);
+  const double frequency = load_shared(x->frequency), gain = load_shared(x->gain);
+  const double q = load_shared(x->q), rate = x->sample_rate;
+  // The design is a function of these alone; equal parameters (a NaN never equals) give the
+  // values kept from the last one.
+  if (!(x->designed && mode == x->designed_mode && frequency == x->designed_frequency &&
+        gain == x->designed_gain && q == x->designed_q && rate == x->designed_rate &&
+        std::signbit(frequency) == std::signbit(x->designed_frequency) &&
+        std::signbit(gain) == std::signbit(x->designed_gain) &&
+        std::signbit(q) == std::signbit(x->designed_q))) {
+    const SplitCoefficients held = split_all(fc::compute(mode, frequency, gain, q, rate));
+    std::copy(held.values, held.values + outlet_count, x->designed_values);
+    x->designed = 1;
+    x->designed_mode = mode;
+    x->designed_frequency = frequency;
+    x->designed_gain = gain;
+    x->designed_q = q;
+    x->designed_rate = rate;
+  }
+  SplitCoefficients held;
+  std::copy(x->designed_values, x->designed_values + outlet_count, held.values);
+  fill_all(outlets, held, n);
   return w + 13;
 }
 

@@ -32,6 +32,12 @@ struct Record {
   // a signal connection at the last chain build.
   int16_t parameter_connected[3];
   int32_t countdown_restart;  // raised by "resamp", which also sets countdown to 0 at once
+  // The perform routine's own, for fixed parameters: the parameters of its last design and the
+  // ten outlet values it gave, so that a vector designs again only when a parameter changed.
+  int32_t designed;  // nonzero once a design is kept
+  int32_t designed_mode;
+  double designed_frequency, designed_gain, designed_q, designed_rate;
+  float designed_values[10];
 };
 
 // (ten outlet vectors, record, n): the coefficients of the record's parameters on every sample.

@@ -47,7 +47,7 @@ DP_PERFORM_BODY void wrap_vector(const Vectors& v, double input_value, double mo
   int32_t i = 0;
   // Short vectors eight samples at a time, in loops of a fixed count that vectorise whole: the
   // loop below needs more samples than that before its vector form pays.
-  if (v.n <= 16) {
+  if (v.n >= 8 && v.n <= 16) {
     for (; i + 8 <= v.n; i += 8) {
       double x[8], m[8], result[8];
       for (int k = 0; k < 8; ++k) {
