@@ -212,7 +212,7 @@ TEST_F(DphostOutputs, NoPatchWritesRefusesWhatThePatchAsksToWrite) {
                                          "--save", "tbl=" + file("saved.wav")});
   EXPECT_EQ(refused.status, 0) << refused.err;
   EXPECT_EQ(refused.err, "buffer~ tbl: write " + target +
-                             " refused: dphost render --no-patch-writes\n");
+                             " refused: dphost render --no-patch-writes (box tbl)\n");
   EXPECT_EQ(read_whole_file(target), "the user's file");
   EXPECT_EQ(read_whole_file(file("saved.wav")).substr(0, 4), "RIFF");
 

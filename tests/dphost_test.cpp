@@ -344,6 +344,33 @@ TEST_F(Dphost, AMessageLoopThroughHostClassesEnds) {
   EXPECT_NE(r.err.find("loadbang: a message loop came back to this box"), std::string::npos);
 }
 
+// A line a box prints while it handles a message names the box at its end, by id (with the
+// subpatcher's, for a box inside one); a print box's own output is not an error and names
+// nothing.
+TEST_F(Dphost, RuntimeLinesNameTheirBox) {
+  const std::string path = patch_file("names.maxpat",
+                                      R"({"patcher": {"boxes": [
+           {"box": {"id": "m", "maxclass": "message", "text": "foo"}},
+           {"box": {"id": "add", "maxclass": "newobj", "text": "dp.plus~"}},
+           {"box": {"id": "sub", "maxclass": "newobj", "text": "p inner",
+             "patcher": {"boxes": [
+               {"box": {"id": "in", "maxclass": "newobj", "text": "inlet"}},
+               {"box": {"id": "line", "maxclass": "newobj", "text": "dp.line~"}}],
+              "lines": [{"patchline": {"source": ["in", 0], "destination": ["line", 0]}}]}}},
+           {"box": {"id": "p", "maxclass": "newobj", "text": "print"}}],
+         "lines": [
+           {"patchline": {"source": ["m", 0], "destination": ["add", 0]}},
+           {"patchline": {"source": ["m", 0], "destination": ["sub", 0]}},
+           {"patchline": {"source": ["m", 0], "destination": ["p", 0]}}]}})");
+  const Outcome r = run({"render", path, "--duration", "1", "--send", "0", "m", "bang"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = r.err_lines();
+  for (const char* line : {"dp.plus~: doesn't understand \"foo\" (box add)",
+                           "dp.line~: doesn't understand \"foo\" (box sub/line)", "print: foo"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.err;
+  }
+}
+
 TEST_F(Dphost, SoundFileFormatFollowsTheExtension) {
   struct Case {
     const char* name;

@@ -37,6 +37,17 @@ struct Object {
   int inlet_count() const { return number_inlet_position() + (number_inlet_n > 0 ? 1 : 0); }
 };
 
+// The object whose code runs now (creation, a message, a clock, a dsp call), for the bindings
+// whose console lines name a box; restored by the scope's end.
+Object*& current_object();
+struct ObjectScope {
+  explicit ObjectScope(Object* object) : saved(current_object()) { current_object() = object; }
+  ~ObjectScope() { current_object() = saved; }
+  ObjectScope(const ObjectScope&) = delete;
+  ObjectScope& operator=(const ObjectScope&) = delete;
+  Object* saved;
+};
+
 // ---- registration (registration.cpp) ------------------------------------------------------------
 
 // An object's main is about to run for the class `name`: setup and the add* calls record into

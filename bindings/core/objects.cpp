@@ -8,6 +8,11 @@
 
 namespace dp::core {
 
+Object*& current_object() {
+  static Object* current = nullptr;
+  return current;
+}
+
 Object*& being_created() {
   thread_local Object* current = nullptr;
   return current;

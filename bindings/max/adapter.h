@@ -8,6 +8,7 @@
 #include "bridge.h"
 #include "calls.h"
 #include "host.h"
+#include "host_clocks.h"
 #include "object.h"
 #include "wide_signals.h"
 
@@ -18,7 +19,6 @@ struct t_outlet {
 
 namespace dpmax {
 
-struct Clock;
 
 // One perform routine the object's dsp method added, with its arguments.
 struct Routine {
@@ -42,10 +42,9 @@ struct Build {
 
 // One box of the plug-in's class: the object (kept by the core) and what the adapter made for
 // it in Max.
-struct Instance : dp::core::Object {
+struct Instance : dp::core::ClockedObject {
   void* box = nullptr;             // the Max box
   std::vector<t_outlet*> outlets;  // left to right
-  std::vector<Clock*> clocks;
   Build builds[2];
   int next_build = 0;
 };
@@ -56,14 +55,10 @@ inline Instance* instance_being_created() {
   return static_cast<Instance*>(dp::core::being_created());
 }
 // The instance whose code runs now: console lines name its box. Restored by the scope's end.
-Instance*& current_instance();
-struct CurrentScope {
-  explicit CurrentScope(Instance* instance) : saved(current_instance()) {
-    current_instance() = instance;
-  }
-  ~CurrentScope() { current_instance() = saved; }
-  Instance* saved;
-};
+inline Instance* current_instance() {
+  return static_cast<Instance*>(dp::core::current_object());
+}
+using CurrentScope = dp::core::ObjectScope;
 
 Instance* instance_of(const void* record);
 
@@ -73,8 +68,6 @@ std::vector<t_atom> atoms_from_max(int argc, const Atom* argv);
 // Their numbers as the host has them (0 for a symbol), for the handlers' number kinds.
 std::vector<double> numbers_from_max(int argc, const Atom* argv);
 
-// clocks.cpp: clocks still set when an instance's record goes are released with it.
-void release_clocks(Instance* instance);
 
 // buffers.cpp: while a window is open, every name that a buffer~ of Max holds is bound to a
 // view of its samples, claimed from Max with the SDK's in-use protocol; the views are only

@@ -5,11 +5,6 @@
 
 namespace dpmax {
 
-Instance*& current_instance() {
-  static Instance* current = nullptr;
-  return current;
-}
-
 // A record's header holds its object: records are only ever made by newobject.
 Instance* instance_of(const void* record) {
   if (!record || view_class_name(static_cast<const t_object*>(record))) return nullptr;
@@ -116,7 +111,7 @@ namespace dp::core::binding {
 void* allocate_record(Object*, size_t size) { return dpmax::max::get_bytes(size); }
 
 void free_record(Object* object, void* record, size_t) {
-  dpmax::release_clocks(static_cast<Instance*>(object));
+  dp::core::release_clocks(static_cast<Instance*>(object));
   dpmax::max::free_bytes(record);
 }
 

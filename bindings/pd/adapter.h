@@ -8,6 +8,7 @@
 
 #include "calls.h"
 #include "host.h"
+#include "host_clocks.h"
 #include "object.h"
 #include "bridge.h"
 
@@ -18,7 +19,6 @@ struct t_outlet {
 
 namespace dppd {
 
-struct Clock;
 
 // One box of the external's class: the object (its class, record and inlets, kept by the core)
 // and what the adapter made for it in Pd.
@@ -27,12 +27,11 @@ struct Clock;
 // the box's instance is its first channel, and holds the instances of the others, made by the
 // object's own new method with the box's creation arguments. They share the box and its inlets
 // and outlets (channels.cpp).
-struct Instance : dp::core::Object {
+struct Instance : dp::core::ClockedObject {
   void* box = nullptr;     // the Pd object
   void* canvas = nullptr;  // the patch it was created in
   std::vector<t_outlet*> outlets;  // left to right (a further channel's are its first's)
   std::vector<void*> proxies;      // inlets 1 and up
-  std::vector<Clock*> clocks;
   // The dsp call's descriptors and private input vectors, kept until the next dsp call.
   std::vector<t_signal> descriptors;
   std::vector<std::vector<float>> private_vectors;
@@ -80,14 +79,10 @@ inline Instance* instance_being_created() {
 }
 // The instance whose code runs now (creation, a message, a clock, a dsp call): console lines
 // name its box. Restored by the scope's end.
-Instance*& current_instance();
-struct CurrentScope {
-  explicit CurrentScope(Instance* instance) : saved(current_instance()) {
-    current_instance() = instance;
-  }
-  ~CurrentScope() { current_instance() = saved; }
-  Instance* saved;
-};
+inline Instance* current_instance() {
+  return static_cast<Instance*>(dp::core::current_object());
+}
+using CurrentScope = dp::core::ObjectScope;
 
 // A signal class without number handlers: a number at one of its signal inlets is a constant
 // signal there, as it is for Pd's own signal objects (Pd's half keeps it, bridge.h).
@@ -108,7 +103,5 @@ std::vector<t_atom> from_pd(int argc, const Atom* argv);
 // The atoms' numbers as Pd has them (a double-precision Pd's doubles; 0 for a symbol).
 std::vector<double> numbers_from_pd(int argc, const Atom* argv);
 
-// clocks.cpp: clocks still set when an instance's record goes are released with it.
-void release_clocks(Instance* instance);
 
 }  // namespace dppd

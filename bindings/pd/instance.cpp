@@ -6,11 +6,6 @@
 
 namespace dppd {
 
-Instance*& current_instance() {
-  static Instance* current = nullptr;
-  return current;
-}
-
 // A record's header holds its object: records are only ever made by newobject.
 Instance* instance_of(const void* record) {
   if (!record) return nullptr;
@@ -121,7 +116,7 @@ namespace dp::core::binding {
 void* allocate_record(Object*, size_t size) { return dppd::pd::get_bytes(size); }
 
 void free_record(Object* object, void* record, size_t size) {
-  dppd::release_clocks(static_cast<Instance*>(object));
+  dp::core::release_clocks(static_cast<Instance*>(object));
   dppd::pd::free_bytes(record, size);
 }
 

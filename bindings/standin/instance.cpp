@@ -32,6 +32,7 @@ bool Instance::outlet_is_signal(int outlet) const {
 
 void Instance::send(int inlet, t_symbol* selector, const std::vector<t_atom>& atoms) {
   GraphScope scope(graph_);
+  dp::core::ObjectScope object(this);
   dp::core::dispatch(this, inlet, selector, atoms);
 }
 
@@ -45,6 +46,7 @@ void Instance::send_text(int inlet, std::string_view text) { send_atoms(inlet, p
 
 void Instance::send_atoms(int inlet, std::vector<t_atom> atoms) {
   GraphScope scope(graph_);
+  dp::core::ObjectScope object(this);
   dp::core::dispatch_atoms(this, inlet, std::move(atoms));
 }
 
@@ -138,7 +140,15 @@ void free_record(Object*, void* record, size_t) {
 
 Object* object_of(const void* record) { return instance_of(static_cast<const t_object*>(record)); }
 
-void print_error(const char* line) { standin::console_print(line); }
+// A line printed while a box made from a patch handles a message names the box after it, so that
+// a user can find the box the line is about.
+void print_error(const char* line) {
+  const auto* current = static_cast<const Instance*>(current_object());
+  if (current && !current->box_label.empty())
+    standin::console_print(std::string(line) + " (box " + current->box_label + ")");
+  else
+    standin::console_print(line);
+}
 
 method method_of(t_object* object, t_symbol* selector) {
   Instance* instance = instance_of(object);

@@ -156,6 +156,10 @@ class Instance : public dp::core::Object {
   // The outlet's samples of the last vector run.
   const float* outlet_vector(int outlet) const;
 
+  // How console lines printed while this box's code runs name it ("obj-3", "obj-7/obj-1"), set
+  // by the program that made the box from a patch; empty names nothing.
+  std::string box_label;
+
   // For the host: ---------------------------------------------------------------------------
   Instance(Graph& graph, t_class* cls);
   ~Instance();

@@ -64,8 +64,9 @@ bool is_constant_signal_in_pd(const Description& d, int inlet, const std::string
   return number && !d.takes_numbers && d.signal_inlets[static_cast<size_t>(inlet)];
 }
 
-// The lines an object printed, in order: dphost's console as it is, Pd's errors without their
-// "error: " prefix (Pd's own lines, such as its start-up, do not name the object).
+// The lines an object printed, in order: dphost's console without the box it names at the end
+// (Pd's console finds the box instead), Pd's errors without their "error: " prefix (Pd's own
+// lines, such as its start-up, do not name the object).
 std::vector<std::string> object_lines(const std::string& console, const std::string& prefix) {
   std::vector<std::string> lines;
   std::istringstream in(console);
@@ -73,6 +74,8 @@ std::vector<std::string> object_lines(const std::string& console, const std::str
   while (std::getline(in, line)) {
     if (line.rfind(prefix, 0) != 0) continue;
     line.erase(0, prefix.size());
+    const std::string box = " (box obj-0)";
+    if (line.ends_with(box)) line.erase(line.size() - box.size());
     if (line.rfind("dp.", 0) == 0 || line.rfind("line~", 0) == 0) lines.push_back(line);
   }
   return lines;

@@ -254,6 +254,7 @@ class Loader {
         return fail(describe_box(box) + ": " + why);
       }
       for (const std::string& line : lines) terminal_.print_line(line);
+      instance->box_label = box.path + box.id;
       of(box).instance = instance;
     }
     return true;
