@@ -269,6 +269,13 @@ def pd_rows(pd):
     return pd.get("objects", {}) if pd else {}
 
 
+def row_label(pd, name):
+    """The object's class, and the row's key where it is not the object's own row."""
+    row = pd_rows(pd)[name]
+    own = row["class"] == f"dp.{name}~"
+    return row["class"] + ("" if own else f" ({name})")
+
+
 def pd_figure(pd, name, block, key):
     r = pd_rows(pd).get(name, {}).get("blocks", {}).get(str(block), {})
     return r.get(key)
@@ -429,7 +436,7 @@ def main():
         w("| row | dp | peer | ratio |")
         w("|---|---:|---:|---:|")
         for name, row in pd_rows(pd).items():
-            w(f"| {row['class']} / `{(row['peer'] or '–').split()[0]}` "
+            w(f"| {row_label(pd, name)} / `{(row['peer'] or '–').split()[0]}` "
               f"| {cell(pd_figure(pd, name, 1, 'dp'))} "
               f"| {cell(pd_figure(pd, name, 1, 'peer'))} | {cell(pd_ratio(name, 1))} |")
         w("")
@@ -444,7 +451,7 @@ def main():
         for name, row in pd_rows(pd).items():
             r = row.get("rebuild_us") or {}
             if r:
-                w(f"| {row['class']} | {cell(r.get('dp'))} | {cell(r.get('peer'))} |")
+                w(f"| {row_label(pd, name)} | {cell(r.get('dp'))} | {cell(r.get('peer'))} |")
         w("")
 
     w("## Every routine")
