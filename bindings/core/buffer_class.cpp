@@ -353,8 +353,10 @@ bool write_file(BufferState& x, const std::string& file, std::string* why) {
   return true;
 }
 
+// Perform routines run on one thread (the chain's), so the count needs no locked step: a
+// relaxed load and store, which the message side reads whole.
 void mark_dirty(BufferState& x) {
-  x.dirties.fetch_add(1, std::memory_order_relaxed);
+  x.dirties.store(x.dirties.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   x.dirty.store(true, std::memory_order_relaxed);
 }
 

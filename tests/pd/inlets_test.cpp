@@ -257,6 +257,25 @@ TEST(PdInlets, NumbersAtSignalInletsOfObjectsWithoutNumberHandlersAreConstantSig
     EXPECT_EQ(pd.tracks[i][511], cases[i].plain) << cases[i].box << " case " << i;
 }
 
+// A constant changed while DSP runs reaches the object from the next vector on (the inlet's vector
+// is written again only when its number changes).
+TEST(PdInlets, AConstantChangedWhileDspRunsReachesTheObject) {
+  Patch p;
+  const int root = p.box("dp.sqrt~");
+  p.send(root, 0, "4");
+  p.record(root, 0);
+  const int first = static_cast<int>(p.boxes.size());
+  p.pd_extra_boxes = {"obj 200 10 r dp_test_start", "obj 200 40 delay 5", "msg 200 70 16"};
+  p.pd_extra_lines = {std::to_string(first) + " 0 " + std::to_string(first + 1) + " 0",
+                      std::to_string(first + 1) + " 0 " + std::to_string(first + 2) + " 0",
+                      std::to_string(first + 2) + " 0 " + std::to_string(root) + " 0"};
+  const Result pd = run_in_pd(p, 1024);
+  ASSERT_EQ(pd.status, 0) << pd.console;
+  ASSERT_EQ(pd.tracks.size(), 1u) << pd.console;
+  EXPECT_EQ(pd.tracks[0][0], 2.0f);
+  EXPECT_EQ(pd.tracks[0][1023], 4.0f);
+}
+
 TEST(PdInlets, ClocksRunOnPdsScheduler) {
   const std::string more =
       "#X obj 300 10 timer;\n"        // 6

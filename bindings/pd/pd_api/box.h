@@ -17,7 +17,12 @@ struct Box {
   void* wide_plan;      // a double-precision Pd's conversions for this box (wide_dsp.cpp)
   // Numbers sent to the signal inlets of an object without number handlers: each inlet's
   // constant signal while nothing is connected to it (null for other objects).
-  t_float* constants;
+  struct Constant {
+    t_float value;   // the last number sent
+    t_float filled;  // the value the inlet's vector holds, once `written`
+    bool written;    // whether the vector of the chain in force holds `filled`
+  };
+  Constant* constants;
   int constant_count;
   // Vectors of the box's own that its last dsp call put in the chain, kept until the next.
   std::vector<std::vector<float>>* own_vectors;
@@ -30,7 +35,7 @@ void free_constants(Box* box);
 // the last dsp call, released.
 float* own_vector(Box* box, int n);
 void free_own_vectors(Box* box);
-// Adds the routine that writes inlet k's constant into `vector` every vector.
+// Adds the routine that writes inlet k's constant into `vector` when it is not there yet.
 void add_constant_fill(Box* box, int k, float* vector, int n);
 #if PD_FLOATSIZE == 64
 void add_constant_fill(Box* box, int k, t_sample* vector, int n);
