@@ -18,9 +18,10 @@ struct Box {
   // Numbers sent to the signal inlets of an object without number handlers: each inlet's
   // constant signal while nothing is connected to it (null for other objects).
   struct Constant {
-    t_float value;   // the last number sent
-    t_float filled;  // the value the inlet's vector holds, once `written`
-    bool written;    // whether the vector of the chain in force holds `filled`
+    t_float value;  // the last number sent
+    void* vector;   // the inlet's vector in the chain in force, holding value (null for none)
+    int n;          // its samples
+    bool wide;      // whether they are t_sample (a double-precision Pd's own vectors) or float
   };
   Constant* constants;
   int constant_count;
@@ -35,11 +36,14 @@ void free_constants(Box* box);
 // the last dsp call, released.
 float* own_vector(Box* box, int n);
 void free_own_vectors(Box* box);
-// Adds the routine that writes inlet k's constant into `vector` when it is not there yet.
-void add_constant_fill(Box* box, int k, float* vector, int n);
+// Inlet k's constant is read from `vector` in the chain being built: it is written there now and
+// whenever a number comes (Pd runs messages between vectors, on the thread that runs them).
+void use_constant_vector(Box* box, int k, float* vector, int n);
 #if PD_FLOATSIZE == 64
-void add_constant_fill(Box* box, int k, t_sample* vector, int n);
+void use_constant_vector(Box* box, int k, t_sample* vector, int n);
 #endif
+// Before a chain is built: no inlet's constant has a vector any more.
+void forget_constant_vectors(Box* box);
 
 // A secondary inlet's destination: it knows its box and its position.
 struct InletProxy {

@@ -7,27 +7,17 @@
 namespace dppd::pd {
 namespace {
 
-// The vector is the box's own and nothing else writes it, so it is written only when the number
-// changes (or for a new chain): a fill every vector would cost the object its loads, which wait
-// for the fill's stores to land.
-template <typename Sample>
-t_int* fill_constant(t_int* w) {
-  auto* constant = reinterpret_cast<Box::Constant*>(w[1]);
-  const t_float value = constant->value;
-  if (!constant->written || !(value == constant->filled)) {
-    auto* out = reinterpret_cast<Sample*>(w[2]);
-    const int n = static_cast<int>(w[3]);
-    for (int i = 0; i < n; ++i) out[i] = static_cast<Sample>(value);
-    constant->filled = value;
-    constant->written = true;
+// No routine in the chain writes the vector: a fill every vector would cost the object a call
+// and its loads, which wait for the fill's stores to land.
+void write(Box::Constant& c) {
+  if (!c.vector) return;
+  if (c.wide) {
+    auto* out = static_cast<t_sample*>(c.vector);
+    for (int i = 0; i < c.n; ++i) out[i] = static_cast<t_sample>(c.value);
+  } else {
+    auto* out = static_cast<float*>(c.vector);
+    for (int i = 0; i < c.n; ++i) out[i] = static_cast<float>(c.value);
   }
-  return w + 4;
-}
-
-template <typename Sample>
-void add_fill(Box* box, int k, Sample* vector, int n) {
-  box->constants[k].written = false;  // a new vector, for the chain being built
-  dsp_add(fill_constant<Sample>, 3, &box->constants[k], vector, static_cast<t_int>(n));
 }
 
 }  // namespace
@@ -45,16 +35,31 @@ void free_constants(Box* box) {
   box->constant_count = 0;
 }
 
-void set_signal_constant(void* opaque, int inlet, double value) {
-  auto* box = static_cast<Box*>(opaque);
-  if (box && box->constants && inlet >= 0 && inlet < box->constant_count)
-    box->constants[inlet].value = static_cast<t_float>(value);
+void forget_constant_vectors(Box* box) {
+  for (int k = 0; k < box->constant_count; ++k) box->constants[k].vector = nullptr;
 }
 
-void add_constant_fill(Box* box, int k, float* vector, int n) { add_fill(box, k, vector, n); }
+void set_signal_constant(void* opaque, int inlet, double value) {
+  auto* box = static_cast<Box*>(opaque);
+  if (!box || !box->constants || inlet < 0 || inlet >= box->constant_count) return;
+  box->constants[inlet].value = static_cast<t_float>(value);
+  write(box->constants[inlet]);
+}
+
+void use_constant_vector(Box* box, int k, float* vector, int n) {
+  box->constants[k].vector = vector;
+  box->constants[k].n = n;
+  box->constants[k].wide = false;
+  write(box->constants[k]);
+}
 
 #if PD_FLOATSIZE == 64
-void add_constant_fill(Box* box, int k, t_sample* vector, int n) { add_fill(box, k, vector, n); }
+void use_constant_vector(Box* box, int k, t_sample* vector, int n) {
+  box->constants[k].vector = vector;
+  box->constants[k].n = n;
+  box->constants[k].wide = true;
+  write(box->constants[k]);
+}
 #endif
 
 }  // namespace dppd::pd

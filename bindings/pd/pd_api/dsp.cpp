@@ -115,6 +115,7 @@ float* own_vector(Box* box, int n) {
 }
 
 void free_own_vectors(Box* box) {
+  if (box->constants) forget_constant_vectors(box);
   delete box->own_vectors;
   box->own_vectors = nullptr;
 }
@@ -200,7 +201,7 @@ void dsp_call(Box* box, t_signal** sp) {
     unfilled[static_cast<size_t>(k)] = true;
   }
   // An unconnected inlet that takes numbers as a constant signal reads it from a vector of its
-  // own, written every vector.
+  // own, written when a number comes.
   std::vector<int> constant_inlets;
   for (int k = 0; k < inlets && k < box->constant_count; ++k) {
     if (counts[static_cast<size_t>(k)]) continue;
@@ -214,7 +215,7 @@ void dsp_call(Box* box, t_signal** sp) {
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unfilled);
   // The object is told that such an inlet has a signal: its vector carries the constant.
   for (int k : constant_inlets) {
-    add_constant_fill(box, k, vectors[static_cast<size_t>(k)], n);
+    use_constant_vector(box, k, vectors[static_cast<size_t>(k)], n);
     counts[static_cast<size_t>(k)] = 1;
   }
   // Channel c reads channel c of each input, or c modulo its channel count where it has fewer

@@ -82,6 +82,7 @@ t_int* widen_outlets(t_int* w) {
 }  // namespace
 
 void free_wide_plan(Box* box) {
+  if (box->constants) forget_constant_vectors(box);
   delete static_cast<WidePlan*>(box->wide_plan);
   box->wide_plan = nullptr;
 }
@@ -121,8 +122,8 @@ void dsp_call(Box* box, t_signal** sp) {
   box->wide_plan = plan;
   plan->n = n;
   // What each inlet has: a signal, or (unconnected, for an object that takes numbers as
-  // constant signals) its constant, written into a vector of Pd's size every vector, so that
-  // a plain inlet splits it whole.
+  // constant signals) its constant, written into a vector of Pd's size when a number comes, so
+  // that a plain inlet splits it whole.
   std::vector<const t_sample*> sources(static_cast<size_t>(inlets), nullptr);
   std::vector<std::pair<int, t_sample*>> constant_inlets;
   for (int k = 0; k < inlets; ++k) {
@@ -188,7 +189,7 @@ void dsp_call(Box* box, t_signal** sp) {
   }
 
   if (!numbers_delivered_at_once()) add_polling(box, sp, counts.data(), inlets, unused);
-  for (auto [k, vector] : constant_inlets) add_constant_fill(box, k, vector, n);
+  for (auto [k, vector] : constant_inlets) use_constant_vector(box, k, vector, n);
   // The object is told that an inlet has a signal wherever its vector carries one: a constant,
   // or the remainder of a plain inlet's value split into the pair.
   for (int k = 0; k < inlets; ++k) {
