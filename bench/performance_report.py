@@ -140,19 +140,14 @@ WHY = {
             "of every sample depend on it), where Pd's `line~` sums float32 and its compiler "
             "may spread the sum over vector lanes. The ideal loop of the same chain in the "
             "same run shows the chain's own cost; what is left is the call around it.",
-    "index": "Since the Pd binding keeps Pd's fill of its unconnected hi-res inlet (see "
-             "dp.sqrt~), the same routine costs 0.57 ns a sample at block 64 and 2.7 at block 8 "
-             "where it cost 0.46 and 1.58 before. Every vector of a buffer reader raises and lowers the buffer's in-use count, two "
+    "index": "Every vector of a buffer reader raises and lowers the buffer's in-use count, two "
              "locked read-modify-write instructions (about 4.5 ns each on this machine, most of "
              "the object's cost at block 8 and below); cyclone's objects take no such step. "
              "Closing it needs another protocol (see the in-use count below).",
-    "index-tabread": "As for cyclone's `index~`: the binding's fill, and the two locked steps "
-                     "of the in-use count.",
+    "index-tabread": "As for cyclone's `index~`: the two locked steps of the in-use count.",
     "poke": "The two locked steps of the in-use count every vector, and the buffer found by "
             "name and marked changed every vector, as the object is specified to; cyclone's "
-            "`poke~` does neither. The buffer class's mark of a change now counts it with an "
-            "atomic add, a third locked instruction every vector: with the buffer class from "
-            "before, the same dp.poke~ costs 1.98 ns a sample at block 8, not 2.54. At block 64 the figure also moves from run to run by more "
+            "`poke~` does neither. At block 64 the figure also moves from run to run by more "
             "than its distance from the peer (0.49 to 0.58 ns a sample for the same build, "
             "the previous build's alike, in runs of the same day).",
     "play": "The two locked steps of the in-use count every vector (about 9 ns a call), which "
@@ -161,21 +156,8 @@ WHY = {
     "phasor": "At block 8 the phase is found and split sample by sample in one pass; what is "
               "left is the call around it (the phase request, the disabled test, the state "
               "written back).",
-    "sqrt": "Not the object's code: since the Pd binding keeps Pd's fill of every unconnected "
-            "signal inlet of an object without number handlers (dp.sqrt~, dp.rampsmooth~, "
-            "dp.index~: a number there is a constant signal), the same dp.sqrt~ costs 2.2 ns a "
-            "sample at block 8 where it cost 0.53 with the binding before (0.27 and 0.49 at "
-            "block 64; the build before this round with Pd's own fills kept, DP_PD_KEEP_FILLS=1, "
-            "gives 2.16 likewise). The fill writes the hi-res vector every vector with 16-byte "
-            "stores (baseline code) just before the object's x86-64-v4 loop reads it in "
-            "32-byte loads, which cannot be forwarded from them and wait for the stores to "
-            "land. To be closed in the binding: fill with the width the objects read (a clone "
-            "of the fill per level), or fill only when the number changes, or hand the object "
-            "the shared zero vector until a number comes.",
-    "rampsmooth": "Since the Pd binding keeps Pd's fill of its unconnected hi-res inlet (see "
-                  "dp.sqrt~), the same routine costs 2.2 ns a sample at block 64 where it cost "
-                  "1.77 before, below its peer, and 1.63 at block 8 where it cost 1.49. "
-                  "The smoothed value is a serial chain of a subtraction, a multiply and an "
+    "sqrt": "The call around the loop at block 8.",
+    "rampsmooth": "The smoothed value is a serial chain of a subtraction, a multiply and an "
                   "add a sample in double in a fixed order, which the float32 peer runs in "
                   "float32; the ideal loop of that chain (smoothing_chain) is within a few "
                   "per cent of the object's routine.",
